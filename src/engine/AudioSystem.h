@@ -1,0 +1,18 @@
+// AudioSystem: placeholder until the subsystem is written.
+#pragma once
+
+namespace engine {
+
+class Engine;
+class Input;
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(Engine& engine) : engine_(engine) {}
+  void Update();
+
+ private:
+  [[maybe_unused]] Engine& engine_;
+};
+
+}  // namespace engine

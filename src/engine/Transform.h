@@ -1,0 +1,63 @@
+// Position, rotation (Euler degrees) and scale of a game object, with its parent and children.
+// The board is flat: only the rotation about z turns children and pictures; rotations about x
+// and y are kept as given and read back unchanged.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Vector3 localEulerAngles() const { return localEuler_; }
+  void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(Vector3 world);
+  // The product of the scales from the root down to this transform.
+  Vector3 lossyScale() const;
+  void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+  // Turns about the z axis by `degrees`.
+  void RotateZ(float degrees) { localEuler_.z += degrees; }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+  Transform* parent() const;
+  // Re-parents; with worldPositionStays the world position, angle and scale are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const;
+  const std::vector<GameObject*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  Transform* Find(const char* childName) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  GameObject& owner_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vector3 localPosition_{};
+  Vector3 localEuler_{};
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
