@@ -1,0 +1,22 @@
+// In-memory RGBA pictures.
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t nextTextureId = 1;
+}
+
+Texture::Texture(int width, int height, std::vector<std::uint32_t> pixels)
+    : width_(width), height_(height), pixels_(std::move(pixels)), id_(nextTextureId++) {
+  pixels_.resize(static_cast<std::size_t>(width_ > 0 ? width_ : 0) *
+                 static_cast<std::size_t>(height_ > 0 ? height_ : 0));
+}
+
+void Texture::SetPixels(std::vector<std::uint32_t> pixels) {
+  pixels.resize(pixels_.size());
+  pixels_ = std::move(pixels);
+  ++version_;
+}
+
+}  // namespace engine
