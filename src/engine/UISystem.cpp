@@ -2,5 +2,5 @@
 #include "engine/UISystem.h"
 
 namespace engine {
-void UISystem::ProcessInput(Input\&) {}
+void UISystem::ProcessInput(Input&) {}
 }  // namespace engine
