@@ -8,6 +8,7 @@
 #include "engine/AudioSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"
+#include "engine/SoundLibrary.h"
 #include "engine/TweenManager.h"
 #include "engine/UISystem.h"
 
@@ -48,11 +49,17 @@ Engine::~Engine() {
   calls_.clear();
   renderer_.reset();
   audio_.reset();
+  sounds_.reset();
   ui_.reset();
   tweens_.reset();
   physics_.reset();
   assets_.reset();
   current = previous_;
+}
+
+SoundLibrary& Engine::sounds() {
+  if (!sounds_) sounds_ = std::make_unique<SoundLibrary>(*assets_);
+  return *sounds_;
 }
 
 Engine& Engine::Get() {

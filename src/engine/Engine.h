@@ -29,6 +29,7 @@ class UISystem;
 class AudioSystem;
 class Assets;
 class Renderer;
+class SoundLibrary;
 
 constexpr double kFixedStep = 1.0 / 60.0;
 
@@ -104,6 +105,8 @@ class Engine {
   UISystem& ui() { return *ui_; }
   AudioSystem& audio() { return *audio_; }
   Assets& assets() { return *assets_; }
+  // Music and effects synthesized from the sound assets, made on first use and kept.
+  SoundLibrary& sounds();
   // Present in every build: the window backend presents it, headless draws it for screenshots.
   Renderer& renderer() { return *renderer_; }
 
@@ -185,6 +188,7 @@ class Engine {
   std::vector<Ref<Component>> destroyComponents_;
 
   std::unique_ptr<Assets> assets_;
+  std::unique_ptr<SoundLibrary> sounds_;
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<UISystem> ui_;

@@ -36,6 +36,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
+  ++changeCount_;
   localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(world) : world;
 }
 
@@ -46,6 +47,7 @@ Vector3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vector3 world) {
+  ++changeCount_;
   if (!parent_) {
     localEuler_ = world;
     return;
@@ -66,6 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   // Refuse to make an object a child of its own descendant.
   for (Transform* t = newParent; t; t = t->parent())
     if (&t->gameObject() == &owner_) return;
+  ++changeCount_;
   Vector3 worldPos = position(), worldEuler = eulerAngles(), worldScale = lossyScale();
   owner_.scene().Reparent(owner_, target);
   if (worldPositionStays) {

@@ -3,6 +3,7 @@
 // and y are kept as given and read back unchanged.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -18,11 +19,20 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++changeCount_;
+  }
   Vector3 localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+  void SetLocalEulerAngles(Vector3 e) {
+    localEuler_ = e;
+    ++changeCount_;
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++changeCount_;
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -32,7 +42,10 @@ class Transform {
   Vector3 lossyScale() const;
   void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
   // Turns about the z axis by `degrees`.
-  void RotateZ(float degrees) { localEuler_.z += degrees; }
+  void RotateZ(float degrees) {
+    localEuler_.z += degrees;
+    ++changeCount_;
+  }
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
@@ -48,6 +61,10 @@ class Transform {
   void SetAsFirstSibling();
   Transform* Find(const char* childName) const;
 
+  // Counts the changes made to any transform (placement or parent). Caches that follow
+  // transforms (the physics bodies) compare it to skip work when nothing has moved.
+  static std::uint64_t changeCount() { return changeCount_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -58,6 +75,7 @@ class Transform {
   Vector3 localPosition_{};
   Vector3 localEuler_{};
   Vector3 localScale_{1, 1, 1};
+  static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

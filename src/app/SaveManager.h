@@ -1,0 +1,109 @@
+// The save service: the save record and its store, the language chosen at start-up, the stage
+// choice carried from home into the dungeon, and shared references (camera, fonts, the
+// furniture catalogue). Lives on an object that survives scene changes; reached through
+// SaveManager::instance.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Template.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace quillavo {
+
+class SaveManager : public engine::Component {
+ public:
+  enum class Language { Korea = 0, English = 1, Japan = 2 };
+
+  static constexpr int kRewardSlots = 8;
+  static constexpr int kGhostFlags = 5;
+  static constexpr int kCatalogueSize = 16;
+  // The key of the save record in the store.
+  static constexpr const char* kRecordKey = "data";
+  // Records larger than this are not read (they are kept aside as unreadable).
+  static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+
+  Language language = Language::English;
+  // The device language as reported at start-up ("ko", "fr", ...).
+  std::string systemLanguage;
+
+  // ---- the save record, in record order ----
+  int fishAmount = 0;
+  int maxHP = 3;
+  int pen = 1;
+  int catNumber = 0;  // 0 white, 1 black, 2 calico, 3 gray, 4 tabby
+  bool mute = false;
+  std::array<bool, kRewardSlots> getRewards{};
+  std::array<bool, kGhostFlags> ghostMap{};
+  std::vector<int> haveFurniture;                  // catalogue index of each placed piece
+  std::vector<engine::Vector3> furniturePosition;  // parallel to haveFurniture
+  bool tutorial = false;
+  bool roomTutorial = false;
+  bool moveTuto = false;
+  bool tutoArrow = false;
+  std::string nickName;
+  int rankingPoint = 0;
+
+  // ---- the stage chosen at home for the next run ----
+  int level = 0;
+  int findItemNumber = 0;
+
+  // The furniture catalogue, by catalogue index.
+  std::vector<engine::TemplateRef> findItems;
+
+  static engine::Ref<SaveManager> instance;
+
+  std::array<std::string, kCatalogueSize> itemKoreaName = {
+      "쿠션",   "나무의자", "나무책상", "상자", "바의자",   "소형탁자", "선반", "수납장",
+      "카운터", "화분",     "화분",     "변기", "롱테이블", "자판기",   "히터", "티비"};
+
+  engine::Ref<engine::Camera> mainCam;
+  std::string korFont;  // font resource names
+  std::string engFont;
+  // A piece found in the last run waits to be placed at home.
+  bool finded = false;
+  // The rewarded-advert service on the same object; empty until that service exists.
+  engine::Ref<engine::Component> adManager;
+
+  // Start-up: silences the audio service, picks the language, requests the screen and frame
+  // rate, becomes the instance (or removes a second copy at the end of the frame) and loads.
+  void Awake() override;
+
+  // Writes the record under "data".
+  void Save();
+  // Reads "data" into this object; with no record (or an unreadable one, which is kept under
+  // another key) sets the first-start values. `finded` is false afterwards.
+  void Load();
+  void RefreshCamera();
+  void LoadScene(const std::string& name);
+  // Plays the effect Pa and opens the game's page in the app store.
+  void GoToReview();
+
+  // The fifteen saved fields by name, in record order.
+  nlohmann::ordered_json Record() const;
+  // Reads the fields a record holds; a field missing or of the wrong type keeps its value,
+  // flag arrays keep their lengths and the furniture lists stay parallel with valid indexes.
+  void ReadRecord(const nlohmann::ordered_json& record);
+  // The record object in `bytes`, or nothing when it is too large, too deep, not JSON or not
+  // an object.
+  static std::optional<nlohmann::ordered_json> ParseRecord(const std::string& bytes);
+
+  static Language LanguageFor(const std::string& deviceLanguage);
+
+ private:
+  void SetFirstStartValues();
+};
+
+}  // namespace quillavo
