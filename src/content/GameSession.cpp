@@ -1,0 +1,113 @@
+// Making and starting one copy of the game.
+#include "content/GameSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/SaveManager.h"
+#include "content/GameScenes.h"
+#include "engine/Engine.h"
+#include "platform/SaveStore.h"
+#include "platform/Services.h"
+
+namespace quillavo {
+
+namespace {
+
+std::string MakeTemporaryFolder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "quillavo-XXXXXX").string();
+  if (ec) pattern = "/tmp/quillavo-XXXXXX";
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+}  // namespace
+
+GameSession::GameSession(SessionOptions options) {
+  savePath_ = options.savePath;
+  if (savePath_.empty()) savePath_ = options.settings.savePath();
+  if (savePath_.empty() && options.temporarySave) {
+    temporaryFolder_ = MakeTemporaryFolder();
+    if (!temporaryFolder_.empty()) savePath_ = temporaryFolder_ + "/save.db";
+  }
+  if (savePath_.empty()) savePath_ = platform::SaveStore::DefaultPath();
+
+  platform::ServicesOptions serviceOptions;
+  serviceOptions.settings = options.settings;
+  serviceOptions.native = !options.headless;
+  serviceOptions.savePath = savePath_;
+  serviceOptions.deviceLanguage = options.deviceLanguage;
+  services_ = std::make_unique<platform::Services>(std::move(serviceOptions));
+  services_->MakeCurrent();
+
+  engine::EngineConfig config;
+  config.headless = options.headless;
+  config.seed = options.settings.seed().value_or(options.seed);
+  config.assetDir = options.settings.assets();
+  engine_ = std::make_unique<engine::Engine>(config);
+  RegisterGameScenes(*engine_);
+}
+
+GameSession::~GameSession() {
+  engine_.reset();
+  services_.reset();
+  if (!temporaryFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temporaryFolder_, ec);
+  }
+}
+
+bool GameSession::Start() { return engine_->LoadSceneNow(kFirstScene); }
+
+bool GameSession::Enter(const std::string& scene, std::optional<int> level,
+                        std::optional<int> findItem) {
+  if (!engine_->HasScene(scene)) return false;
+  if (scene == engine_->activeScene().name() && !level && !findItem) return true;
+  if (SaveManager* save = SaveManager::instance.get()) {
+    if (scene == kDungeonScene || level || findItem) {
+      save->level = level.value_or(save->level > 0 ? save->level : 1);
+      save->findItemNumber = findItem.value_or(save->findItemNumber);
+      save->Save();
+    }
+  }
+  return engine_->LoadSceneNow(scene);
+}
+
+bool GameSession::Drag(const std::string& icon, engine::Vector2, std::string& error) {
+  error = "no " + icon + " icon in this scene";
+  return false;
+}
+
+bool GameSession::SetField(const std::string& field, const nlohmann::ordered_json& value,
+                           std::string& error) {
+  const std::string prefix = "SaveManager.";
+  if (field.rfind(prefix, 0) != 0) {
+    error = "this field cannot be set: " + field;
+    return false;
+  }
+  SaveManager* save = SaveManager::instance.get();
+  if (!save) {
+    error = "the save service is not running";
+    return false;
+  }
+  std::string name = field.substr(prefix.size());
+  nlohmann::ordered_json record = save->Record();
+  if (!record.contains(name)) {
+    error = "this field cannot be set: " + field;
+    return false;
+  }
+  // The record reader checks the type; a value it does not take leaves the field unchanged.
+  nlohmann::ordered_json change = nlohmann::ordered_json::object();
+  change[name] = value;
+  save->ReadRecord(change);
+  if (save->Record()[name] != value) {
+    save->ReadRecord(record);
+    error = "the value does not suit " + field;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quillavo

@@ -1,0 +1,55 @@
+// Small builders the scene content uses to lay out objects: sprites on the board or in the
+// room, and the UI overlay's canvases, images, texts and buttons.
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Text.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace quillavo::kit {
+
+// The camera of a scene: tagged "MainCamera", at z = -10.
+engine::GameObject& MakeCamera(engine::Scene& scene, engine::Vector2 position, float size,
+                               engine::Color background);
+
+// A sprite object at a world position; a missing sprite shows nothing.
+engine::GameObject& MakeSprite(engine::Scene& scene, const std::string& name,
+                               const std::string& sprite, engine::Vector3 position,
+                               engine::GameObject* parent = nullptr,
+                               const std::string& sortingLayer = "Default", int order = 0);
+
+// Fills a rectangle of cells (16 pixels each) with one tile sprite, under `parent`.
+void TileArea(engine::Scene& scene, engine::GameObject& parent, const std::string& sprite,
+              int columns, int rows, engine::Vector2 bottomLeft, int order = 0);
+
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
+
+// A UI element placed by its anchor point (0..1 of the parent) and offset in reference pixels.
+engine::GameObject& MakeElement(engine::Scene& scene, const std::string& name,
+                                engine::GameObject& parent, engine::Vector2 anchor,
+                                engine::Vector2 offset, engine::Vector2 size);
+
+engine::Text& MakeText(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                       const std::string& text, engine::Vector2 anchor, engine::Vector2 offset,
+                       engine::Vector2 size, int fontSize = 32,
+                       engine::Text::Alignment alignment = engine::Text::Alignment::MiddleCenter,
+                       engine::Color color = engine::Color::White());
+
+engine::GameObject& MakeImage(engine::Scene& scene, const std::string& name,
+                              engine::GameObject& parent, const std::string& sprite,
+                              engine::Vector2 anchor, engine::Vector2 offset,
+                              engine::Vector2 size, engine::Color color = engine::Color::White());
+
+// A button that calls the bound operation `operation` when pressed.
+engine::GameObject& MakeButton(engine::Scene& scene, const std::string& name,
+                               engine::GameObject& parent, const std::string& operation,
+                               const std::string& sprite, engine::Vector2 anchor,
+                               engine::Vector2 offset, engine::Vector2 size);
+
+}  // namespace quillavo::kit

@@ -1,0 +1,228 @@
+// The headless driver's commands and its state report.
+#include "main/SimDriver.h"
+
+#include <cmath>
+
+#include "app/SaveManager.h"
+#include "content/GameSession.h"
+#include "content/StateReport.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Renderer.h"
+
+namespace quillavo {
+
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 1 << 20;
+constexpr int kMaxFramesPerCommand = 60 * 60 * 30;  // half an hour of game time
+
+nlohmann::ordered_json Error(const std::string& message) {
+  return {{"ok", false}, {"error", message}};
+}
+
+nlohmann::ordered_json Ok() { return {{"ok", true}}; }
+
+// A screen point in the 1280 x 800 reference from the command's x/y or from a board cell.
+std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::string& error) {
+  if (c.contains("cell")) {
+    const auto& cell = c["cell"];
+    if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() ||
+        !cell[1].is_number_integer()) {
+      error = "cell must be [x, y] with whole numbers";
+      return std::nullopt;
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+      error = "no camera to aim at a cell";
+      return std::nullopt;
+    }
+    int x = cell[0].get<int>(), y = cell[1].get<int>();
+    engine::Vector3 world{0.3f * x + 0.3f, 0.3f * y + 0.3f, 0};
+    return cam->WorldToScreenPoint(world);
+  }
+  if (c.contains("x") && c.contains("y") && c["x"].is_number() && c["y"].is_number())
+    return engine::Vector2{c["x"].get<float>(), c["y"].get<float>()};
+  error = "give x and y in screen pixels, or a cell [x, y]";
+  return std::nullopt;
+}
+
+}  // namespace
+
+SimDriver::SimDriver() = default;
+SimDriver::~SimDriver() = default;
+
+std::string SimDriver::HandleLine(const std::string& line, bool& quit) {
+  json answer;
+  if (line.size() > kMaxLineBytes) {
+    answer = Error("line too long");
+  } else {
+    json command = json::parse(line, nullptr, false);
+    if (command.is_discarded()) {
+      answer = Error("not a JSON object");
+    } else if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
+      answer = Error("a command is an object with a \"cmd\" text");
+    } else {
+      answer = Dispatch(command, quit);
+    }
+  }
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+SimDriver::json SimDriver::Dispatch(const json& c, bool& quit) {
+  const std::string cmd = c["cmd"].get<std::string>();
+  if (cmd == "quit") {
+    quit = true;
+    return Ok();
+  }
+  if (cmd == "boot") return Boot(c);
+  if (!session_) return Error("not booted: send boot first");
+  if (cmd == "frames") return Frames(c);
+  if (cmd == "pointer") return Pointer(c);
+  if (cmd == "key") return Key(c);
+  if (cmd == "call") return Call(c);
+  if (cmd == "drag") return Drag(c);
+  if (cmd == "set") return Set(c);
+  if (cmd == "state") return State();
+  if (cmd == "screenshot") return Screenshot(c);
+  return Error("unknown command: " + cmd);
+}
+
+SimDriver::json SimDriver::Boot(const json& c) {
+  SessionOptions options;
+  options.headless = true;
+  options.temporarySave = true;
+  if (c.contains("seed")) {
+    if (!c["seed"].is_number_integer()) return Error("seed must be a whole number");
+    options.seed = c["seed"].get<std::uint64_t>();
+  }
+  if (c.contains("lang")) {
+    if (!c["lang"].is_string()) return Error("lang must be a language code such as \"ko\"");
+    options.deviceLanguage = c["lang"].get<std::string>();
+  }
+  if (c.contains("save")) {
+    if (!c["save"].is_string()) return Error("save must be a path");
+    options.savePath = c["save"].get<std::string>();
+  }
+  std::string scene;
+  if (c.contains("scene")) {
+    if (!c["scene"].is_string()) return Error("scene must be \"Home\" or \"MineSweeper\"");
+    scene = c["scene"].get<std::string>();
+  }
+  std::optional<int> level, findItem;
+  if (c.contains("level")) {
+    if (!c["level"].is_number_integer()) return Error("level must be a whole number");
+    level = c["level"].get<int>();
+  }
+  if (c.contains("findItemNumber")) {
+    if (!c["findItemNumber"].is_number_integer() || c["findItemNumber"].get<int>() < 0 ||
+        c["findItemNumber"].get<int>() > 15)
+      return Error("findItemNumber must be a catalogue index from 0 to 15");
+    findItem = c["findItemNumber"].get<int>();
+  }
+  session_.reset();
+  auto session = std::make_unique<GameSession>(options);
+  if (!session->Start()) return Error("the game could not start");
+  if (!scene.empty() && !session->Enter(scene, level, findItem))
+    return Error("unknown scene: " + scene);
+  session_ = std::move(session);
+  json answer = Ok();
+  answer["scene"] = session_->engine().activeScene().name();
+  answer["savePath"] = session_->savePath();
+  return answer;
+}
+
+SimDriver::json SimDriver::Frames(const json& c) {
+  int n = 1;
+  if (c.contains("n")) {
+    if (!c["n"].is_number_integer()) return Error("n must be a whole number");
+    n = c["n"].get<int>();
+  }
+  if (n < 0 || n > kMaxFramesPerCommand) return Error("n must be from 0 to 108000");
+  for (int i = 0; i < n; ++i) session_->engine().Step();
+  json answer = Ok();
+  answer["frame"] = session_->engine().frameCount();
+  return answer;
+}
+
+SimDriver::json SimDriver::Pointer(const json& c) {
+  if (!c.contains("action") || !c["action"].is_string())
+    return Error("action must be \"down\", \"move\" or \"up\"");
+  std::string action = c["action"].get<std::string>();
+  engine::PointerAction kind;
+  if (action == "down")
+    kind = engine::PointerAction::Down;
+  else if (action == "move")
+    kind = engine::PointerAction::Move;
+  else if (action == "up")
+    kind = engine::PointerAction::Up;
+  else
+    return Error("action must be \"down\", \"move\" or \"up\"");
+  std::string error;
+  auto point = PointOf(c, error);
+  if (!point) return Error(error);
+  session_->engine().input().PushPointer(kind, *point);
+  json answer = Ok();
+  answer["x"] = point->x;
+  answer["y"] = point->y;
+  return answer;
+}
+
+SimDriver::json SimDriver::Key(const json& c) {
+  if (!c.contains("key") || c["key"] != "back") return Error("the only key is \"back\"");
+  session_->engine().input().PushBack();
+  return Ok();
+}
+
+SimDriver::json SimDriver::Call(const json& c) {
+  if (!c.contains("op") || !c["op"].is_string()) return Error("op must name an operation");
+  engine::OperationCall call;
+  if (c.contains("index")) {
+    if (!c["index"].is_number_integer()) return Error("index must be a whole number");
+    call.index = c["index"].get<int>();
+  }
+  if (c.contains("args")) call.args = nlohmann::json::parse(c["args"].dump());
+  std::string op = c["op"].get<std::string>();
+  if (!session_->engine().operations().Call(op, call)) return Error("no such operation: " + op);
+  return Ok();
+}
+
+SimDriver::json SimDriver::Drag(const json& c) {
+  if (!c.contains("icon") || !c["icon"].is_string())
+    return Error("icon must be \"flag\", \"catflag\" or \"bomb\"");
+  std::string icon = c["icon"].get<std::string>();
+  if (icon != "flag" && icon != "catflag" && icon != "bomb")
+    return Error("icon must be \"flag\", \"catflag\" or \"bomb\"");
+  std::string error;
+  auto point = PointOf(c, error);
+  if (!point) return Error(error);
+  if (!session_->Drag(icon, *point, error)) return Error(error);
+  return Ok();
+}
+
+SimDriver::json SimDriver::Set(const json& c) {
+  if (!c.contains("field") || !c["field"].is_string()) return Error("field must be named");
+  if (!c.contains("value")) return Error("value is missing");
+  std::string error;
+  if (!session_->SetField(c["field"].get<std::string>(), c["value"], error)) return Error(error);
+  return Ok();
+}
+
+SimDriver::json SimDriver::State() {
+  json answer = Ok();
+  answer.update(StateReport(*session_));
+  return answer;
+}
+
+SimDriver::json SimDriver::Screenshot(const json& c) {
+  if (!c.contains("path") || !c["path"].is_string()) return Error("path must name a PNG file");
+  std::string path = c["path"].get<std::string>();
+  if (!session_->engine().renderer().SaveScreenshot(path))
+    return Error("the screenshot could not be written to " + path);
+  json answer = Ok();
+  answer["path"] = path;
+  return answer;
+}
+
+}  // namespace quillavo

@@ -1,0 +1,86 @@
+// quillavo: the game in a 1280 x 800 window. Without a display it says so and plays a short
+// automatic demo headless instead, writing screenshots into a folder that it names.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/GameScenes.h"
+#include "content/GameSession.h"
+#include "engine/AudioSystem.h"
+#include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "engine/Window.h"
+#include "platform/Settings.h"
+
+namespace {
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// A short look at both scenes, as pictures.
+int PlayDemo(quillavo::SessionOptions options) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path folder = fs::absolute("quillavo-demo", ec);
+  fs::create_directories(folder, ec);
+  std::cout << "No display found: playing a short demo headless, screenshots in " << folder.string()
+            << std::endl;
+  options.headless = true;
+  options.temporarySave = options.savePath.empty() && options.settings.savePath().empty();
+  quillavo::GameSession session(std::move(options));
+  if (!session.Start()) {
+    std::cerr << "The game could not start." << std::endl;
+    return 1;
+  }
+  engine::Engine& engine = session.engine();
+  int failures = 0;
+  auto shoot = [&](const std::string& name, int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step();
+    std::string path = (folder / name).string();
+    if (engine.renderer().SaveScreenshot(path))
+      std::cout << "  " << path << std::endl;
+    else
+      ++failures;
+  };
+  shoot("1-home.png", 60);
+  shoot("2-home-later.png", 180);
+  session.Enter(quillavo::kDungeonScene, 1, 0);
+  shoot("3-dungeon-title.png", 60);
+  shoot("4-dungeon-title-later.png", 150);
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quillavo::SessionOptions options;
+  for (const std::string& problem : options.settings.ReadAll(argc, argv))
+    std::cerr << problem << std::endl;
+  if (options.settings.helpRequested()) {
+    std::cout << platform::Settings::HelpText();
+    return 0;
+  }
+  options.seed = options.settings.seed().value_or(ClockSeed());
+  if (options.settings.headless() || !engine::Window::DisplayAvailable())
+    return PlayDemo(std::move(options));
+
+  engine::Window window;
+  if (!window.Open("Quillavo", 1280, 800)) {
+    std::cerr << "The window could not be opened; playing the demo instead." << std::endl;
+    return PlayDemo(std::move(options));
+  }
+  options.headless = false;
+  quillavo::GameSession session(std::move(options));
+  session.engine().audio().OpenDevice();
+  if (!session.Start()) {
+    std::cerr << "The game could not start." << std::endl;
+    return 1;
+  }
+  window.Run(session.engine());
+  return 0;
+}

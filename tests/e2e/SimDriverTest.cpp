@@ -1,0 +1,138 @@
+// End-to-end runs of the game through the headless driver, as a separate process.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SimProcess.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  auto folder = std::filesystem::temp_directory_path() /
+                ("quillavo-e2e-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+TEST(SimDriver, BootsIntoTheFirstSceneAndReportsTheState) {
+  e2e::SimProcess sim;
+  json boot = sim.Send({{"cmd", "boot"}, {"seed", 3}, {"lang", "fr"}});
+  ASSERT_EQ(boot["ok"], true) << boot.dump();
+  EXPECT_EQ(boot["scene"], "Home");
+  ASSERT_EQ(sim.Send({{"cmd", "frames"}, {"n", 30}})["frame"], 30);
+  json state = sim.Send({{"cmd", "state"}});
+  ASSERT_EQ(state["ok"], true);
+  EXPECT_EQ(state["scene"], "Home");
+  EXPECT_EQ(state["frame"], 30);
+  EXPECT_DOUBLE_EQ(state["time"].get<double>(), 0.5);
+  EXPECT_EQ(state["timeScale"], 1.0);
+  const json& save = state["save"];
+  std::vector<std::string> keys;
+  for (auto& [k, v] : save.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "fishAmount", "maxHP", "pen", "catNumber", "mute", "getRewards", "ghostMap",
+                      "haveFurniture", "furniturePosition", "tutorial", "roomTutorial", "moveTuto",
+                      "tutoArrow", "nickName", "rankingPoint", "language", "level",
+                      "findItemNumber", "finded"}));
+  EXPECT_EQ(save["language"], "English");
+  EXPECT_EQ(save["maxHP"], 3);
+  EXPECT_EQ(save["pen"], 1);
+  EXPECT_EQ(state["shown"], json::array({"room"}));
+  EXPECT_EQ(state["sounds"], json::array({"music:Room"}));
+  EXPECT_TRUE(state["alerts"].is_array());
+  EXPECT_EQ(state["camera"].size(), 3u);
+  // Sounds are what played since the last report.
+  EXPECT_EQ(sim.Send({{"cmd", "state"}})["sounds"], json::array());
+}
+
+TEST(SimDriver, EntersTheDungeonWithTheStageChoiceAndPlaysItsMusic) {
+  e2e::SimProcess sim;
+  json boot = sim.Send(
+      {{"cmd", "boot"}, {"lang", "ko"}, {"scene", "MineSweeper"}, {"level", 4},
+       {"findItemNumber", 9}});
+  ASSERT_EQ(boot["ok"], true) << boot.dump();
+  sim.Send({{"cmd", "frames"}, {"n", 2}});
+  json state = sim.Send({{"cmd", "state"}});
+  EXPECT_EQ(state["scene"], "MineSweeper");
+  EXPECT_EQ(state["save"]["language"], "Korea");
+  EXPECT_EQ(state["save"]["level"], 4);
+  EXPECT_EQ(state["save"]["findItemNumber"], 9);
+  EXPECT_EQ(state["shown"], json::array({"title"}));
+  EXPECT_EQ(state["sounds"], json::array({"music:Map"}));
+}
+
+TEST(SimDriver, MalformedAndUnknownCommandsAreRefusedAndTheDriverGoesOn) {
+  e2e::SimProcess sim;
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"{\"cmd\":\"state\"}", "not booted: send boot first"},
+           {"this is not json", "not a JSON object"},
+           {"[1,2,3]", "a command is an object with a \"cmd\" text"},
+           {"{\"cmd\":\"boot\",\"seed\":\"x\"}", "seed must be a whole number"},
+       }) {
+    json answer = sim.SendLine(c.line);
+    EXPECT_EQ(answer["ok"], false) << c.line;
+    EXPECT_EQ(answer["error"], c.error) << c.line;
+  }
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}})["ok"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "dance"}})["error"], "unknown command: dance");
+  EXPECT_EQ(sim.Send({{"cmd", "frames"}, {"n", -1}})["ok"], false);
+  EXPECT_EQ(sim.Send({{"cmd", "pointer"}, {"action", "tap"}, {"x", 1}, {"y", 1}})["ok"], false);
+  EXPECT_EQ(sim.Send({{"cmd", "key"}, {"key", "home"}})["ok"], false);
+  EXPECT_EQ(sim.Send({{"cmd", "call"}, {"op", "Nobody.Nothing"}})["error"],
+            "no such operation: Nobody.Nothing");
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.secret"}, {"value", 1}})["ok"], false);
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "SaveManager.pen"}, {"value", "two"}})["ok"],
+            false);
+  EXPECT_EQ(sim.Send({{"cmd", "state"}})["ok"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "quit"}})["ok"], true);
+  EXPECT_EQ(sim.Close(), 0);
+}
+
+TEST(SimDriver, ASavedRecordComesBackInTheNextRun) {
+  auto folder = FreshFolder("save");
+  std::string db = (folder / "save.db").string();
+  {
+    e2e::SimProcess sim;
+    ASSERT_EQ(sim.Send({{"cmd", "boot"}, {"save", db}})["ok"], true);
+    ASSERT_EQ(sim.Send({{"cmd", "set"}, {"field", "SaveManager.fishAmount"}, {"value", 42}})["ok"],
+              true);
+    ASSERT_EQ(
+        sim.Send({{"cmd", "set"}, {"field", "SaveManager.nickName"}, {"value", "냥이"}})["ok"],
+        true);
+    ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "SaveManager.Save"}})["ok"], true);
+  }
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}, {"save", db}})["ok"], true);
+  json save = sim.Send({{"cmd", "state"}})["save"];
+  EXPECT_EQ(save["fishAmount"], 42);
+  EXPECT_EQ(save["nickName"], "냥이");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SimDriver, ScreenshotsArePictures) {
+  auto folder = FreshFolder("shot");
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}, {"scene", "MineSweeper"}})["ok"], true);
+  sim.Send({{"cmd", "frames"}, {"n", 10}});
+  std::string path = (folder / "title.png").string();
+  json shot = sim.Send({{"cmd", "screenshot"}, {"path", path}});
+  ASSERT_EQ(shot["ok"], true) << shot.dump();
+  std::ifstream png(path, std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_EQ(sim.Send({{"cmd", "screenshot"}, {"path", "/nonexistent/dir/x.png"}})["ok"], false);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
