@@ -27,7 +27,9 @@ void AudioSource::Stop() {
   if (tracker_) tracker_->Stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return tracker_ && tracker_->IsPlaying(*this); }
+bool AudioSource::isPlaying() const {
+  return tracker_ && tracker_->IsPlaying(*this);
+}
 
 float AudioSource::effectiveVolume() const {
   float own = std::isnan(volume) ? 0.0f : Clamp01(volume);
@@ -35,6 +37,8 @@ float AudioSource::effectiveVolume() const {
   return system ? own * system->mixer().GroupVolume(group) : own;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 }  // namespace engine

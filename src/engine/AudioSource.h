@@ -14,10 +14,10 @@ class AudioSystem;
 class AudioSource : public Component {
  public:
   AudioClipRef clip;
-  bool loop = false;    // read when Play starts the clip
-  float volume = 1;     // 0..1; changes apply while playing
-  std::string group;    // mixer group: "Sound" for music, "Effect" for effects, empty for none
-  std::string label;    // what the record of plays calls this output ("music", "effect", ...)
+  bool loop = false;  // read when Play starts the clip
+  float volume = 1;   // 0..1; changes apply while playing
+  std::string group;  // mixer group: "Sound" for music, "Effect" for effects, empty for none
+  std::string label;  // what the record of plays calls this output ("music", "effect", ...)
 
   ~AudioSource() override;
 

@@ -70,7 +70,8 @@ struct AudioSystem::Impl {
     if (v.channel >= 0) return Mix_Playing(v.channel) != 0;
     if (v.loop) return true;
     const AudioClip& c = *v.clip;
-    double length = c.sampleRate() > 0 ? static_cast<double>(c.samples().size()) / c.sampleRate() : 0;
+    double length =
+        c.sampleRate() > 0 ? static_cast<double>(c.samples().size()) / c.sampleRate() : 0;
     return now() - v.start + kEpsilon < length;
   }
 
@@ -173,8 +174,7 @@ struct AudioSystem::Impl {
   }
 };
 
-AudioSystem::AudioSystem(Engine& engine)
-    : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
 
 AudioSystem::~AudioSystem() {
   for (auto& v : impl_->voices)
@@ -183,9 +183,13 @@ AudioSystem::~AudioSystem() {
   if (deviceHolder == this) deviceHolder = nullptr;
 }
 
-AudioMixer& AudioSystem::mixer() { return impl_->mixer; }
+AudioMixer& AudioSystem::mixer() {
+  return impl_->mixer;
+}
 
-bool AudioSystem::deviceOpen() const { return impl_->device; }
+bool AudioSystem::deviceOpen() const {
+  return impl_->device;
+}
 
 bool AudioSystem::OpenDevice() {
   Impl& m = *impl_;

@@ -11,7 +11,9 @@ Collider2D::~Collider2D() {
   if (tracker_) tracker_->Track(*this, false);
 }
 
-void Collider2D::OnEnable() { Engine::Get().physics().Track(*this, true); }
+void Collider2D::OnEnable() {
+  Engine::Get().physics().Track(*this, true);
+}
 
 void Collider2D::OnDisable() {
   if (tracker_) tracker_->Track(*this, false);

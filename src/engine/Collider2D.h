@@ -16,10 +16,10 @@ class Rigidbody2D;
 struct ColliderShape {
   enum class Kind { Box, Circle };
   Kind kind = Kind::Box;
-  Vector2 center;         // the collider's offset
-  Vector2 size{1, 1};     // boxes
-  float angle = 0;        // boxes: extra turn in degrees
-  float radius = 0.5f;    // circles
+  Vector2 center;       // the collider's offset
+  Vector2 size{1, 1};   // boxes
+  float angle = 0;      // boxes: extra turn in degrees
+  float radius = 0.5f;  // circles
 };
 
 class Collider2D : public Component {

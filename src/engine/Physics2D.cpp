@@ -321,7 +321,6 @@ struct Physics2D::Impl {
       e.body->SetTransform(b2Vec2(pose.x, pose.y), pose.angle);
       e.pose = pose;
     }
-    if (kind != BodyKind::Static) e.body->SetLinearVelocity(b2Vec2(0, 0));
   }
 
   void SyncAll() {
@@ -367,7 +366,9 @@ Physics2D::~Physics2D() {
   for (Rigidbody2D* rb : impl_->rigidbodies) rb->tracker_ = nullptr;
 }
 
-std::size_t Physics2D::colliderCount() const { return impl_->entries.size(); }
+std::size_t Physics2D::colliderCount() const {
+  return impl_->entries.size();
+}
 
 void Physics2D::Track(Collider2D& collider, bool shown) {
   Impl& m = *impl_;
@@ -413,7 +414,9 @@ void Physics2D::Track(Rigidbody2D& body, bool shown) {
   }
 }
 
-void Physics2D::SyncTransforms() { impl_->SyncAll(); }
+void Physics2D::SyncTransforms() {
+  impl_->SyncAll();
+}
 
 void Physics2D::Step() {
   Impl& m = *impl_;
@@ -431,7 +434,7 @@ void Physics2D::Step() {
     if (!a || !b || (!a->key.trigger && !b->key.trigger)) continue;
     // Colliders that move as one body never meet each other.
     if (a->rigidbody && a->rigidbody == b->rigidbody) continue;
-    // mutated
+    if (!Overlap(Impl::ShapeOf(*a), Impl::ShapeOf(*b))) continue;
     if (a->serial > b->serial) std::swap(a, b);
     Impl::Pair pair{a->serial, b->serial};
     now.insert(pair);
@@ -446,9 +449,7 @@ void Physics2D::Step() {
   std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> events;
   events.reserve(began.size());
   for (auto& [a, b] : began) events.emplace_back(a->ref, b->ref);
-  auto usable = [](Collider2D* c) {
-    return c && c->tracker_ && !Leaving(c->gameObject());
-  };
+  auto usable = [](Collider2D* c) { return c && c->tracker_ && !Leaving(c->gameObject()); };
   auto deliver = [](GameObject& target, Collider2D& other) {
     std::vector<Ref<Component>> comps;
     comps.reserve(target.components().size());

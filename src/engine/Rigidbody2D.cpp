@@ -15,7 +15,9 @@ void Rigidbody2D::MovePosition(Vector2 point) {
   transform().SetPosition({point.x, point.y, p.z});
 }
 
-void Rigidbody2D::OnEnable() { Engine::Get().physics().Track(*this, true); }
+void Rigidbody2D::OnEnable() {
+  Engine::Get().physics().Track(*this, true);
+}
 
 void Rigidbody2D::OnDisable() {
   if (tracker_) tracker_->Track(*this, false);

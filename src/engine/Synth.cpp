@@ -135,10 +135,11 @@ std::optional<std::string> NotesText(const Json& v) {
 
 std::optional<Synth::Layer> ParseLayer(const Json& o, std::size_t index, bool music) {
   if (!o.is_object() ||
-      !OnlyKeys(o, {"wave", "duty", "dutyEnd", "volume", "start", "attack", "decay", "sustain",
-                    "hold", "release", "pitch", "pitchEnd", "bend", "slide", "slideTime",
-                    "vibrato", "tremolo", "arpeggio", "lowpass", "lowpassEnd", "resonance",
-                    "highpass", "formants", "seed", "notes", "gate", "transpose", "loop"}))
+      !OnlyKeys(
+          o, {"wave",      "duty",     "dutyEnd", "volume",   "start",    "attack",     "decay",
+              "sustain",   "hold",     "release", "pitch",    "pitchEnd", "bend",       "slide",
+              "slideTime", "vibrato",  "tremolo", "arpeggio", "lowpass",  "lowpassEnd", "resonance",
+              "highpass",  "formants", "seed",    "notes",    "gate",     "transpose",  "loop"}))
     return std::nullopt;
   Reader r;
   Synth::Layer L;
@@ -199,8 +200,8 @@ std::optional<Synth::Layer> ParseLayer(const Json& o, std::size_t index, bool mu
       L.formants.push_back(std::move(formant));
     }
   }
-  L.seed = static_cast<std::uint32_t>(r.Num(o, "seed", 0x9E3779B9u * (index + 1) % 4294967291u, 0,
-                                            4294967295.0));
+  L.seed = static_cast<std::uint32_t>(
+      r.Num(o, "seed", 0x9E3779B9u * (index + 1) % 4294967291u, 0, 4294967295.0));
   if (const Json* n = r.Find(o, "notes")) {
     auto text = NotesText(*n);
     if (!text) return std::nullopt;
@@ -364,9 +365,9 @@ double Envelope(const Synth::Layer& L, double t, double gate) {
 }
 
 struct Event {
-  double time = 0;      // seconds from the start of the clip
+  double time = 0;  // seconds from the start of the clip
   double frequency = 440;
-  double gate = 0;      // seconds the sound is held
+  double gate = 0;  // seconds the sound is held
   double velocity = 1;
   std::uint32_t seed = 1;
 };
@@ -414,7 +415,8 @@ void RenderEvent(const Synth::Layer& L, const Event& e, std::vector<double>& out
     }
     if (L.vibratoDepth > 0 && t > L.vibratoDelay) {
       double since = t - L.vibratoDelay;
-      semis += L.vibratoDepth * std::min(1.0, since / 0.08) * std::sin(kTwoPi * L.vibratoRate * since);
+      semis +=
+          L.vibratoDepth * std::min(1.0, since / 0.08) * std::sin(kTwoPi * L.vibratoRate * since);
     }
     double f = e.frequency * ratio;
     if (semis != 0) f *= std::exp2(semis / 12.0);
@@ -513,8 +515,7 @@ std::vector<std::int16_t> Finish(const std::vector<double>& mix, double volume, 
       double y = x - x1 + r * y1;
       x1 = x;
       y1 = y;
-      if (pass == 1)
-        samples[i] = static_cast<std::int16_t>(std::lround(std::tanh(y) * 32767.0));
+      if (pass == 1) samples[i] = static_cast<std::int16_t>(std::lround(std::tanh(y) * 32767.0));
     }
   }
   return samples;
@@ -561,14 +562,12 @@ std::optional<double> Synth::NoteFrequency(std::string_view note) {
     ++i;
   }
   auto octave = ParseNumber(note.substr(i));
-  if (!octave || *octave != std::floor(*octave) || *octave < -1 || *octave > 9)
-    return std::nullopt;
+  if (!octave || *octave != std::floor(*octave) || *octave < -1 || *octave > 9) return std::nullopt;
   int midi = 12 * (static_cast<int>(*octave) + 1) + semitone;
   return 440.0 * std::exp2((midi - 69) / 12.0);
 }
 
-std::optional<std::vector<Synth::Note>> Synth::ParseNotes(std::string_view text,
-                                                          double transpose) {
+std::optional<std::vector<Synth::Note>> Synth::ParseNotes(std::string_view text, double transpose) {
   std::vector<std::string_view> words = SplitWords(text);
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
@@ -695,7 +694,8 @@ AudioClipRef Synth::Render(const Music& music, const std::string& name) {
   const double secondsPerBeat = 60.0 / music.tempo;
   const int bars = MusicBars(music);
   const double totalBeats = static_cast<double>(bars) * music.beatsPerBar;
-  const auto length = static_cast<std::size_t>(std::lround(totalBeats * secondsPerBeat * kSampleRate));
+  const auto length =
+      static_cast<std::size_t>(std::lround(totalBeats * secondsPerBeat * kSampleRate));
   std::vector<double> mix(length, 0.0);
   for (const Layer& L : music.voices) {
     const double period = NotesBeats(L.notes);

@@ -35,7 +35,9 @@
 //   "pitch"     Hz, a note name ("C4", "F#5", "Bb3"), or a list of points [[seconds, Hz|note],
 //               ...] joined on a log scale (default "A4"). For noise the pitch is the rate at
 //               which new random values are drawn.
-//   "pitchEnd", "bend"          slide to pitchEnd (Hz or note), or by bend semitones
+//   "pitchEnd", "bend"          slide to pitchEnd (Hz or note), or by bend semitones. In a layer
+//                               with notes each note sets the pitch, and the pitch curve,
+//                               pitchEnd or bend shape every note relative to its first value
 //   "slide"                     slide curve exponent: 1 linear, 2 slow start, 0.5 fast start
 //   "slideTime"                 seconds the slide takes (default: the whole sound)
 //   "vibrato"   {"depth": semitones, "rate": Hz, "delay": seconds}
@@ -53,7 +55,7 @@
 //                 C4+E4+G4:2        a chord
 //                 E4:1@0.6          a velocity (0..2) after "@"
 //                 |                 a bar line, ignored
-//                 ( ... )x3         a repeated group
+//                 ( ... )x3         a repeated group ("(" and ")x3" are words of their own)
 //   "gate"      the part of each note's length that is held, 0..1 (default 0.9)
 //   "transpose" semitones added to every note
 //   "loop"      music only: repeat the notes to the end of the piece
@@ -91,8 +93,8 @@ class Synth {
   };
 
   struct Note {
-    double beat = 0;      // where it starts
-    double beats = 1;     // its length
+    double beat = 0;   // where it starts
+    double beats = 1;  // its length
     double velocity = 1;
     std::vector<double> frequencies;  // empty for a rest; several for a chord
   };

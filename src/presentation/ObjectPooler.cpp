@@ -81,8 +81,7 @@ void ObjectPooler::SpawnFromPool(const std::string& tag, Vector3 position, Vecto
   object->transform().RotateZ(angle);
 }
 
-void ObjectPooler::SpawnFromPoolRotation(const std::string& tag, Vector3 position,
-                                         Vector3 euler) {
+void ObjectPooler::SpawnFromPoolRotation(const std::string& tag, Vector3 position, Vector3 euler) {
   GameObject* object = HandOut(tag);
   if (!object) return;
   object->transform().SetPosition(position);

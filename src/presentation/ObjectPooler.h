@@ -19,9 +19,9 @@ namespace quillavo {
 class ObjectPooler : public engine::Component {
  public:
   struct Pool {
-    std::string tag;              // compared exactly, case-sensitive
-    engine::TemplateRef prefab;   // the template copied
-    int size = 0;                 // the number of copies
+    std::string tag;             // compared exactly, case-sensitive
+    engine::TemplateRef prefab;  // the template copied
+    int size = 0;                // the number of copies
   };
 
   ObjectPooler() = default;

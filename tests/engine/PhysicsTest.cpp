@@ -80,10 +80,10 @@ TEST_F(PhysicsTest, ContactsNeedATriggerAndADynamicBody) {
     bool fires;
   };
   const Case cases[] = {
-      {Body::None, Body::None, true, true, false},           // two static colliders
-      {Body::Dynamic, Body::None, false, false, false},      // no trigger
-      {Body::Dynamic, Body::None, false, true, true},        // the static one is the trigger
-      {Body::Kinematic, Body::None, true, false, false},     // kinematic meets dynamic only
+      {Body::None, Body::None, true, true, false},        // two static colliders
+      {Body::Dynamic, Body::None, false, false, false},   // no trigger
+      {Body::Dynamic, Body::None, false, true, true},     // the static one is the trigger
+      {Body::Kinematic, Body::None, true, false, false},  // kinematic meets dynamic only
       {Body::Kinematic, Body::Dynamic, true, false, true},
       {Body::Dynamic, Body::Dynamic, true, true, true},
   };
@@ -101,10 +101,25 @@ TEST_F(PhysicsTest, ContactsNeedATriggerAndADynamicBody) {
     make("b", c.b, c.triggerB, 0.5f);
     local.Step();
     local.Step();
-    EXPECT_EQ(seen.size(), c.fires ? 2u : 0u)
-        << "bodies " << int(c.a) << "/" << int(c.b) << " triggers " << c.triggerA << "/"
-        << c.triggerB;
+    EXPECT_EQ(seen.size(), c.fires ? 2u : 0u) << "bodies " << int(c.a) << "/" << int(c.b)
+                                              << " triggers " << c.triggerA << "/" << c.triggerB;
   }
+}
+
+TEST_F(PhysicsTest, RigidbodyChangesTakeEffectAtTheNextStep) {
+  Box("zone", {0, 0}, Body::None, true);
+  GameObject& mover = Box("mover", {0.2f, 0}, Body::Kinematic).gameObject();
+  auto& body = *mover.GetComponent<Rigidbody2D>();
+  engine.Step();
+  EXPECT_TRUE(Take().empty());
+  body.isKinematic = false;
+  engine.Step();
+  EXPECT_EQ(Take().size(), 2u);
+  body.SetEnabled(false);  // the mover stands still now: no contact with a static zone
+  engine.Step();
+  body.SetEnabled(true);
+  engine.Step();
+  EXPECT_EQ(Take().size(), 2u);
 }
 
 TEST_F(PhysicsTest, ShapesThatOnlyShareAnEdgeDoNotMeet) {

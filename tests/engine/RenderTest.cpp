@@ -1,6 +1,7 @@
 // Drawing the world: the sorting rule, culling, and screenshots read back pixel by pixel
 // (orientation, pivot, flips, turns, layers, depth, lines, tints and texture changes).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL_image.h>
 
@@ -79,7 +80,8 @@ class RenderTest : public ::testing::Test {
   // Renders a screenshot and reads it back as 0xRRGGBB per pixel.
   void Shoot() {
     shot = (std::filesystem::temp_directory_path() /
-            ("quillavo-render-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".png"))
+            ("quillavo-render-" + std::to_string(::getpid()) + "-" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".png"))
                .string();
     ASSERT_TRUE(engine.renderer().SaveScreenshot(shot));
     SDL_Surface* loaded = IMG_Load(shot.c_str());

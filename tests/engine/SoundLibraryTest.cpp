@@ -20,8 +20,8 @@ using namespace engine;
 
 namespace {
 
-const char* const kEffects[] = {"Yaong", "Result", "Damage", "Dig",
-                                "Waring", "DrawMode", "Pa", "Trash"};
+const char* const kEffects[] = {"Yaong",  "Result",   "Damage", "Dig",
+                                "Waring", "DrawMode", "Pa",     "Trash"};
 const char* const kMusic[] = {"Room", "Map"};
 
 double Rms(const std::vector<std::int16_t>& s) {
@@ -216,8 +216,8 @@ TEST_F(GameSoundsTest, WritesListeningCopies) {
     WriteWav((folder / (clip->name() + ".wav")).string(), *clip);
     int peak = 0;
     for (std::int16_t v : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(v)));
-    std::printf("%-9s %7.3f %6.3f %6.3f\n", clip->name().c_str(), clip->length(),
-                peak / 32768.0, Rms(clip->samples()));
+    std::printf("%-9s %7.3f %6.3f %6.3f\n", clip->name().c_str(), clip->length(), peak / 32768.0,
+                Rms(clip->samples()));
     EXPECT_TRUE(std::filesystem::file_size(folder / (clip->name() + ".wav")) > 44);
   };
   for (const char* name : kEffects) report(library.Effect(name));
@@ -231,8 +231,9 @@ class SoundFilesTest : public ::testing::Test {
 
   static std::filesystem::path MakeFolder() {
     auto f = std::filesystem::temp_directory_path() /
-             ("quillavo-soundfiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ("quillavo-soundfiles-" +
+              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(f / "sounds");
     std::filesystem::create_directories(f / "music");
     auto write = [&](const char* path, const char* text) { std::ofstream(f / path) << text; };
@@ -253,8 +254,8 @@ class SoundFilesTest : public ::testing::Test {
 TEST_F(SoundFilesTest, BadOrMissingFilesLoadAsNothing) {
   EXPECT_TRUE(library.Effect("Good"));
   EXPECT_TRUE(library.Music("Tune"));
-  for (const char* name : {"Broken", "Typo", "Empty", "Missing", "", "../sounds/Good",
-                           "sub/Good", ".hidden"})
+  for (const char* name :
+       {"Broken", "Typo", "Empty", "Missing", "", "../sounds/Good", "sub/Good", ".hidden"})
     EXPECT_EQ(library.Effect(name), nullptr) << name;
   EXPECT_EQ(library.Music("Broken"), nullptr);
   EXPECT_EQ(library.Music("Good"), nullptr);  // effects and music live apart

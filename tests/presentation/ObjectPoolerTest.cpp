@@ -122,7 +122,7 @@ TEST_F(ObjectPoolerTest, DirectionalSpawnFacesTheDirection) {
     Vector2 direction;
     float degrees;
   };
-  const Case cases[] = {{{1, 0}, 0},   {{0, 1}, 90},   {{-1, 0}, 180},
+  const Case cases[] = {{{1, 0}, 0},    {{0, 1}, 90},   {{-1, 0}, 180},
                         {{0, -1}, 270}, {{1, -1}, 315}, {{2, 2}, 45}};
   ObjectPooler& pooler = OnePool(1);
   GameObject& only = pooler.transform().GetChild(0).gameObject();
