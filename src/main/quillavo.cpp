@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,12 +24,12 @@ std::uint64_t ClockSeed() {
 }
 
 // A short look at both scenes, as pictures.
-int PlayDemo(quillavo::SessionOptions options) {
+int PlayDemo(quillavo::SessionOptions options, const char* why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path folder = fs::absolute("quillavo-demo", ec);
   fs::create_directories(folder, ec);
-  std::cout << "No display found: playing a short demo headless, screenshots in " << folder.string()
+  std::cout << why << ": playing a short demo headless, screenshots in " << folder.string()
             << std::endl;
   options.headless = true;
   options.temporarySave = options.savePath.empty() && options.settings.savePath().empty();
@@ -66,20 +67,24 @@ int main(int argc, char** argv) {
     return 0;
   }
   options.seed = options.settings.seed().value_or(ClockSeed());
-  if (options.settings.headless() || !engine::Window::DisplayAvailable())
-    return PlayDemo(std::move(options));
+  if (options.settings.headless()) return PlayDemo(std::move(options), "Headless");
+  if (!engine::Window::DisplayAvailable()) return PlayDemo(std::move(options), "No display found");
 
   engine::Window window;
   if (!window.Open("Quillavo", 1280, 800)) {
-    std::cerr << "The window could not be opened; playing the demo instead." << std::endl;
-    return PlayDemo(std::move(options));
+    return PlayDemo(std::move(options), "The window could not be opened");
   }
   options.headless = false;
+  std::optional<std::string> startScene = options.settings.scene();
   quillavo::GameSession session(std::move(options));
   session.engine().audio().OpenDevice();
   if (!session.Start()) {
     std::cerr << "The game could not start." << std::endl;
     return 1;
+  }
+  if (startScene) {
+    if (!session.Enter(*startScene, std::nullopt, std::nullopt))
+      std::cerr << "There is no scene named " << *startScene << "." << std::endl;
   }
   window.Run(session.engine());
   return 0;

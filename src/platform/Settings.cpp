@@ -90,6 +90,7 @@ const std::vector<SettingInfo>& Settings::Known() {
       {"caFile", "file of certificate authorities used for HTTPS (default: the system's)", "",
        false},
       {"headless", "run without a window", "false", true},
+      {"scene", "scene to open after start-up: Home or MineSweeper (default: Home)", "", false},
   };
   return known;
 }

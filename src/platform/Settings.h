@@ -66,6 +66,8 @@ class Settings {
   // "ko", "en" or "ja" when the device language is overridden.
   std::optional<std::string> language() const { return Get("language"); }
   bool headless() const;
+  // The scene to open after start-up, when one is given.
+  std::optional<std::string> scene() const { return Get("scene"); }
 
   // Every setting with its value, secrets hidden: for diagnostics.
   std::string Describe() const;

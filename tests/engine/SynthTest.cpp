@@ -178,7 +178,8 @@ TEST(SynthRenderTest, LowPassDarkensAndFormantsColour) {
       R"({"layers": [{"wave": "saw", "pitch": 220, "hold": 0.4, "lowpass": 8000, "lowpassEnd": 300}]})";
   double b = Brightness(Effect(dry)->samples());
   EXPECT_LT(Brightness(Effect(dark)->samples()), 0.5 * b);
-  const auto& sw = Effect(swept)->samples();
+  AudioClipRef sweptClip = Effect(swept);
+  const auto& sw = sweptClip->samples();
   std::vector<std::int16_t> head(sw.begin(), sw.begin() + kRate / 10);
   std::vector<std::int16_t> tail(sw.end() - kRate / 5, sw.end() - kRate / 10);
   EXPECT_GT(Brightness(head), 2 * Brightness(tail));
