@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,16 +134,37 @@ void WriteWav(const std::string& path, const AudioClip& clip) {
   f.write(reinterpret_cast<const char*>(clip.samples().data()), bytes);
 }
 
+// The ten sounds are rendered once for the whole suite.
 class GameSoundsTest : public ::testing::Test {
  protected:
-  Engine engine;
-  SoundLibrary library{engine.assets()};
+  static void SetUpTestSuite() {
+    Engine engine;
+    SoundLibrary library(engine.assets());
+    for (const char* name : kEffects) clips()[name] = library.Effect(name);
+    for (const char* name : kMusic) {
+      clips()[name] = library.Music(name);
+      pieces()[name] =
+          engine.assets().ReadText(std::string("music/") + name + ".json").value_or("");
+    }
+  }
+  static void TearDownTestSuite() {
+    clips().clear();
+    pieces().clear();
+  }
+  static std::map<std::string, AudioClipRef>& clips() {
+    static std::map<std::string, AudioClipRef> all;
+    return all;
+  }
+  static std::map<std::string, std::string>& pieces() {
+    static std::map<std::string, std::string> all;
+    return all;
+  }
 };
 
 TEST_F(GameSoundsTest, EveryEffectIsShortAudibleAndUnclipped) {
   for (const char* name : kEffects) {
     SCOPED_TRACE(name);
-    AudioClipRef clip = library.Effect(name);
+    AudioClipRef clip = clips()[name];
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), name);
     EXPECT_EQ(clip->sampleRate(), 44100);
@@ -153,18 +175,15 @@ TEST_F(GameSoundsTest, EveryEffectIsShortAudibleAndUnclipped) {
     // Starts and ends quietly, so that playing it never clicks.
     EXPECT_LT(std::abs(clip->samples().front()), 2000);
     EXPECT_LT(std::abs(clip->samples().back()), 300);
-    EXPECT_EQ(library.Effect(name), clip);  // rendered once
   }
 }
 
 TEST_F(GameSoundsTest, MusicLoopsOverWholeBars) {
   for (const char* name : kMusic) {
     SCOPED_TRACE(name);
-    AudioClipRef clip = library.Music(name);
+    AudioClipRef clip = clips()[name];
     ASSERT_TRUE(clip);
-    auto text = engine.assets().ReadText(std::string("music/") + name + ".json");
-    ASSERT_TRUE(text);
-    auto piece = Synth::ParseMusic(*text);
+    auto piece = Synth::ParseMusic(pieces()[name]);
     ASSERT_TRUE(piece);
     const double bar = piece->beatsPerBar * 60.0 / piece->tempo * clip->sampleRate();
     const double bars = clip->samples().size() / bar;
@@ -181,14 +200,13 @@ TEST_F(GameSoundsTest, MusicLoopsOverWholeBars) {
     for (std::size_t i = 1; i < s.size(); ++i)
       largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largestStep / 2);
-    EXPECT_EQ(library.Music(name), clip);
   }
 }
 
 TEST_F(GameSoundsTest, NoTwoSoundsAreAlike) {
   std::vector<std::pair<std::string, std::vector<double>>> prints;
-  for (const char* name : kEffects) prints.emplace_back(name, Fingerprint(*library.Effect(name)));
-  for (const char* name : kMusic) prints.emplace_back(name, Fingerprint(*library.Music(name)));
+  for (const char* name : kEffects) prints.emplace_back(name, Fingerprint(*clips()[name]));
+  for (const char* name : kMusic) prints.emplace_back(name, Fingerprint(*clips()[name]));
   double closest = 10;
   std::string pair;
   for (std::size_t i = 0; i < prints.size(); ++i) {
@@ -202,7 +220,7 @@ TEST_F(GameSoundsTest, NoTwoSoundsAreAlike) {
     }
   }
   // The fingerprint itself tells a clip from a copy of it.
-  EXPECT_EQ(Distance(prints[0].second, Fingerprint(*library.Effect("Yaong"))), 0);
+  EXPECT_EQ(Distance(prints[0].second, Fingerprint(*clips()["Yaong"])), 0);
   std::printf("closest pair of sounds: %s, distance %.3f\n", pair.c_str(), closest);
 }
 
@@ -220,8 +238,8 @@ TEST_F(GameSoundsTest, WritesListeningCopies) {
                 Rms(clip->samples()));
     EXPECT_TRUE(std::filesystem::file_size(folder / (clip->name() + ".wav")) > 44);
   };
-  for (const char* name : kEffects) report(library.Effect(name));
-  for (const char* name : kMusic) report(library.Music(name));
+  for (const char* name : kEffects) report(clips()[name]);
+  for (const char* name : kMusic) report(clips()[name]);
 }
 
 class SoundFilesTest : public ::testing::Test {
@@ -251,9 +269,17 @@ class SoundFilesTest : public ::testing::Test {
   SoundLibrary library{engine.assets()};
 };
 
+TEST_F(SoundFilesTest, ClipsAreRenderedOnceAndShared) {
+  AudioClipRef good = library.Effect("Good");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->name(), "Good");
+  EXPECT_EQ(library.Effect("Good"), good);
+  AudioClipRef tune = library.Music("Tune");
+  ASSERT_TRUE(tune);
+  EXPECT_EQ(library.Music("Tune"), tune);
+}
+
 TEST_F(SoundFilesTest, BadOrMissingFilesLoadAsNothing) {
-  EXPECT_TRUE(library.Effect("Good"));
-  EXPECT_TRUE(library.Music("Tune"));
   for (const char* name :
        {"Broken", "Typo", "Empty", "Missing", "", "../sounds/Good", "sub/Good", ".hidden"})
     EXPECT_EQ(library.Effect(name), nullptr) << name;
