@@ -636,8 +636,13 @@ std::optional<Synth::Music> Synth::ParseMusic(std::string_view json) {
   Reader r;
   Music m;
   m.tempo = r.Num(*j, "tempo", 96, 20, 400);
-  m.beatsPerBar = static_cast<int>(r.Num(*j, "beatsPerBar", 4, 1, 16));
-  if (auto bars = r.OptNum(*j, "bars", 1, 256)) m.bars = static_cast<int>(*bars);
+  const double beatsPerBar = r.Num(*j, "beatsPerBar", 4, 1, 16);
+  if (beatsPerBar != std::floor(beatsPerBar)) return std::nullopt;
+  m.beatsPerBar = static_cast<int>(beatsPerBar);
+  if (auto bars = r.OptNum(*j, "bars", 1, 256)) {
+    if (*bars != std::floor(*bars)) return std::nullopt;
+    m.bars = static_cast<int>(*bars);
+  }
   m.volume = r.Num(*j, "volume", 0.7, 0, 4);
   const Json* voices = r.Find(*j, "voices");
   if (!r.ok || !voices || !voices->is_array() || voices->empty() || voices->size() > kMaxLayers)

@@ -126,6 +126,8 @@ TEST(SynthFileTest, MalformedMusicIsRefused) {
       R"({"voices": [{"wave": "sine"}]})",  // a voice is its notes
       R"({"tempo": 0, "voices": [{"wave": "sine", "notes": "C4"}]})",
       R"({"beatsPerBar": 0, "voices": [{"wave": "sine", "notes": "C4"}]})",
+      R"({"beatsPerBar": 3.5, "voices": [{"wave": "sine", "notes": "C4"}]})",
+      R"({"bars": 2.5, "voices": [{"wave": "sine", "notes": "C4"}]})",
       R"({"tempo": 20, "bars": 256, "voices": [{"wave": "sine", "notes": "C4"}]})",  // too long
       R"({"tempo": 96, "voices": [{"wave": "sine", "notes": "C4"}], "layers": []})",
   };

@@ -1,0 +1,45 @@
+// The objects and templates of the dungeon scene that its builders hand to one another. Each
+// builder fills what it makes in its Build step; the Link steps, run after every Build, set the
+// references between the pieces (all before any behaviour wakes).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+
+namespace quillavo {
+
+struct DungeonRefs {
+  engine::GameObject* mainCamera = nullptr;
+  engine::GameObject* canvas = nullptr;         // the dungeon's main UI canvas
+  // Made by the board builder.
+  engine::GameObject* board = nullptr;          // "mm": the board root with MapManager
+  engine::GameObject* pooler = nullptr;         // ObjectPooler
+  engine::GameObject* itemDatabase = nullptr;   // ItemDatabase
+  engine::GameObject* tempObj = nullptr;        // parent of guide arrows and drawn lines
+  // Made by the hero builder.
+  engine::GameObject* hero = nullptr;           // Player
+  // Made by the run builder.
+  engine::GameObject* gameManager = nullptr;    // GameManager
+  engine::GameObject* statusDisplay = nullptr;  // "UIIcon"
+  // Made by the title and enemy builders.
+  engine::GameObject* intro = nullptr;          // the title's objects
+  engine::GameObject* introPlay = nullptr;      // the start control
+  engine::GameObject* cover = nullptr;          // "hidecanvas"
+  // Anything else a builder offers, by the name the description gives it.
+  std::map<std::string, engine::GameObject*> objects;
+  std::map<std::string, engine::TemplateRef> templates;
+
+  engine::GameObject* Object(const std::string& name) const {
+    auto it = objects.find(name);
+    return it == objects.end() ? nullptr : it->second;
+  }
+  engine::TemplateRef Template(const std::string& name) const {
+    auto it = templates.find(name);
+    return it == templates.end() ? nullptr : it->second;
+  }
+};
+
+}  // namespace quillavo
