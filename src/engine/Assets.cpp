@@ -43,7 +43,11 @@ Assets::~Assets() = default;
 
 std::optional<std::string> Assets::ReadText(const std::string& relativePath) const {
   if (relativePath.find("..") != std::string::npos) return std::nullopt;
-  SDL_RWops* rw = SDL_RWFromFile(Path(relativePath).c_str(), "rb");
+  return ReadFile(Path(relativePath));
+}
+
+std::optional<std::string> Assets::ReadFile(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return std::nullopt;
   std::string text;
   char buffer[4096];

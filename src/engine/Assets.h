@@ -24,6 +24,8 @@ class Assets {
   const std::string& root() const { return root_; }
   // The whole file at `relativePath` below root(), or nothing when it cannot be read.
   std::optional<std::string> ReadText(const std::string& relativePath) const;
+  // The whole file at `path`, or nothing when it cannot be read.
+  static std::optional<std::string> ReadFile(const std::string& path);
   std::string Path(const std::string& relativePath) const { return root_ + "/" + relativePath; }
 
   // A sprite by name from the grids in assets/sprites/*.txt; nullptr when there is none.

@@ -42,20 +42,6 @@ std::string AssetRoot() {
   return QUILLAVO_DEFAULT_ASSET_DIR;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    size_t got = SDL_RWread(rw, buffer, 1, sizeof buffer);
-    if (got == 0) break;
-    text.append(buffer, got);
-  }
-  SDL_RWclose(rw);
-  return text;
-}
-
 bool EnsureTtf() {
   if (TTF_WasInit()) return true;
   return TTF_Init() == 0;
@@ -121,7 +107,7 @@ bool NoBreakAfter(char32_t c) {
 
 std::optional<std::string> Font::ResolvePath(const std::string& resourceName) {
   std::string root = AssetRoot();
-  auto text = ReadFile(root + "/" + kTable);
+  auto text = Assets::ReadFile(root + "/" + kTable);
   if (!text) return std::nullopt;
   auto table = nlohmann::json::parse(*text, nullptr, false);
   if (table.is_discarded() || !table.is_object()) return std::nullopt;
