@@ -6,6 +6,14 @@
 #include <string>
 
 #include "app/SaveManager.h"
+#include "board/BombTimer.h"
+#include "board/MapManager.h"
+#include "board/Numbers.h"
+#include "board/Tile.h"
+#include "board/XY.h"
+#include "enemies/EnemyMove.h"
+#include "hero/Player.h"
+#include "run/GameManager.h"
 #include "content/GameSession.h"
 #include "engine/AudioSystem.h"
 #include "engine/Camera.h"
@@ -52,6 +60,120 @@ const std::set<std::string>& GameTags() {
   return tags;
 }
 
+json GameState() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return nullptr;
+  return {{"currentstate", static_cast<int>(gm->currentstate)},
+          {"level", gm->level},
+          {"alive", gm->alive},
+          {"click", gm->click},
+          {"canclick", gm->canclick},
+          {"gamestart", gm->gamestart},
+          {"wayCount", gm->wayCount},
+          {"targetx", gm->targetx},
+          {"targety", gm->targety},
+          {"clear", gm->clear},
+          {"stageClear", gm->stageClear},
+          {"bonusRoom", gm->bonusRoom},
+          {"getFishThisMap", gm->getFishThisMap},
+          {"allMine", gm->allMine},
+          {"openTile", gm->openTile},
+          {"allTile", gm->allTile},
+          {"goldfishValue", gm->goldfishValue},
+          {"catFlagValue", gm->catFlagValue},
+          {"bombValue", gm->bombValue}};
+}
+
+json Cell(const Tile& t) { return json::array({t.x, t.y}); }
+
+json BoardState() {
+  MapManager* map = MapManager::instance.get();
+  if (!map) return nullptr;
+  json tiles = json::array();
+  for (int y = 0; y < map->height; ++y)
+    for (int x = 0; x < map->width; ++x) {
+      Tile* t = map->GetTile(x, y);
+      if (!t) continue;
+      Numbers* numbers = t->numbers.get();
+      tiles.push_back({{"x", t->x},
+                       {"y", t->y},
+                       {"tag", t->gameObject().tag},
+                       {"room", t->room},
+                       {"isMine", t->isMine},
+                       {"isOpened", t->isOpened},
+                       {"isFlagged", t->isFlagged},
+                       {"isClearDoor", t->isClearDoor},
+                       {"isCross", t->isCross},
+                       {"isPlayer", t->isPlayer},
+                       {"isBonusRoom", t->isBonusRoom},
+                       {"dig", t->dig},
+                       {"adjacentMine", t->adjacentMine},
+                       {"overlay", numbers ? numbers->overlay() : 10}});
+    }
+  json rooms = json::array();
+  for (auto& r : map->rooms)
+    if (Tile* t = r.get()) rooms.push_back(Cell(*t));
+  json path = json::array();
+  for (auto& p : map->path)
+    if (Tile* t = p.get()) path.push_back(Cell(*t));
+  // The door's cell, from its world position (cell x stands at 0.3x + 0.3).
+  auto cellOf = [](float v) { return static_cast<int>(std::lround(v / 0.3f - 1)); };
+  return {{"width", map->width},
+          {"height", map->height},
+          {"clearPosition",
+           json::array({cellOf(map->clearPosition.x), cellOf(map->clearPosition.y)})},
+          {"enemyAmount", map->enemyAmount},
+          {"tiles", std::move(tiles)},
+          {"rooms", std::move(rooms)},
+          {"path", std::move(path)}};
+}
+
+json HeroState() {
+  Player* p = Player::instance.get();
+  if (!p) return nullptr;
+  return {{"row", p->row},
+          {"col", p->col},
+          {"position", Position(p->transform().position())},
+          {"hp", p->hp},
+          {"maxhp", p->maxhp},
+          {"fish", p->fish},
+          {"fakeflag", p->fakeflag},
+          {"bomb", p->bomb},
+          {"goldfish", p->goldfish},
+          {"pen", p->pen},
+          {"withGhost", p->withGhost},
+          {"message", p->message()}};
+}
+
+const char* EnemyTypeName(EnemyMove::EnemyType type) {
+  switch (type) {
+    case EnemyMove::EnemyType::ghost:
+      return "ghost";
+    case EnemyMove::EnemyType::moveBomb:
+      return "moveBomb";
+    case EnemyMove::EnemyType::pumpkin:
+      return "pumpkin";
+  }
+  return "ghost";
+}
+
+json FlagsState() {
+  MapManager* map = MapManager::instance.get();
+  if (!map) return nullptr;
+  json flags = json::array();
+  for (auto& ref : map->flags) {
+    engine::GameObject* o = ref.get();
+    if (!o || o->destroyPending()) continue;
+    XY* xy = o->GetComponent<XY>();
+    if (!xy) continue;
+    const char* kind = o->GetComponent<BombTimer>()           ? "bombTimer"
+                       : o->name.find("fake") != std::string::npos ? "fakeflag"
+                                                                  : "flag";
+    flags.push_back({{"kind", kind}, {"x", xy->x}, {"y", xy->y}});
+  }
+  return flags;
+}
+
 }  // namespace
 
 json StateReport(GameSession& session) {
@@ -63,11 +185,21 @@ json StateReport(GameSession& session) {
   out["time"] = std::round(engine.time() * 1e6) / 1e6;
   out["timeScale"] = engine.timeScale();
   out["save"] = SaveState();
+  if (json game = GameState(); !game.is_null()) out["game"] = std::move(game);
+  if (json board = BoardState(); !board.is_null()) out["board"] = std::move(board);
+  if (json hero = HeroState(); !hero.is_null()) out["hero"] = std::move(hero);
 
   json shown = json::array();
   json objects = json::array();
+  json enemies = json::array();
   engine.ForEachObject([&](engine::GameObject& o) {
     if (o.destroyPending()) return;
+    if (auto* enemy = o.GetComponent<EnemyMove>(); enemy && o.activeInHierarchy())
+      enemies.push_back({{"type", EnemyTypeName(enemy->type)},
+                         {"row", enemy->row},
+                         {"col", enemy->col},
+                         {"position", Position(o.transform().position())},
+                         {"visible", enemy->IsVisible()}});
     if (o.activeInHierarchy())
       if (auto* panel = o.GetComponent<Panel>()) shown.push_back(panel->shownName());
     if (GameTags().count(o.tag))
@@ -76,6 +208,10 @@ json StateReport(GameSession& session) {
                          {"active", o.activeInHierarchy()},
                          {"position", Position(o.transform().position())}});
   });
+  if (MapManager::instance) {
+    out["enemies"] = std::move(enemies);
+    out["flags"] = FlagsState();
+  }
   out["objects"] = std::move(objects);
   out["shown"] = std::move(shown);
 

@@ -1,0 +1,86 @@
+// Tile: one cell of the dungeon board, its state flags, its grid position and count of
+// neighbouring mines, the search fields of the path finder, and the touch rule (OnClick).
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace quillavo {
+
+class Numbers;
+
+class Tile : public engine::Component {
+ public:
+  static constexpr const char* kFloorTag = "Tile";
+  static constexpr const char* kBoxTag = "Box";
+
+  // ---- fields, in declaration order ----
+  engine::Ref<engine::SpriteRenderer> checkTarget;  // scene reference only
+  engine::Ref<engine::SpriteRenderer> bj;           // the cell's base picture
+  std::shared_ptr<const engine::Sprite> normalTile; // the floor picture bj takes on floor cells
+  engine::Ref<engine::SpriteRenderer> shadow;       // scene reference only
+  engine::Ref<engine::GameObject> Selected;         // touch marker, with a sprite
+  engine::Ref<engine::GameObject> bonusStage;       // bonus-room marker
+  engine::Ref<engine::GameObject> shadowTile;       // shading on floor cells
+  std::shared_ptr<const engine::Sprite> mineFlag;   // scene reference only
+  std::shared_ptr<const engine::Sprite> boxTile;    // the wall (crate) picture
+  engine::Ref<engine::GameObject> boom;             // scene reference only
+  engine::Ref<engine::GameObject> mineMark;         // shown on mines by a mine map
+  engine::Ref<Numbers> numbers;                     // the cover / count overlay
+
+  bool isMine = false;
+  bool isFlagged = false;
+  bool isOpened = false;
+  bool flagMode = false;
+  bool isItem = false;
+  bool isPlayer = false;
+  bool isEnemy = false;
+  bool isClearDoor = false;
+  bool isCross = false;
+  bool isShop = false;
+  int x = 0;
+  int y = 0;
+  int adjacentMine = 0;
+  int temp = 0;
+  bool room = false;
+  bool isBonusRoom = false;
+  bool dig = false;
+  engine::Ref<Tile> parent;  // predecessor on the path being searched
+  int hCost = 0;
+  int gCost = 0;
+
+  int fCost() const { return gCost + hCost; }
+
+  // World position of cell (x, y): (0.3x + 0.3, 0.3y + 0.3, 0).
+  static engine::Vector3 CellPosition(int cx, int cy) {
+    return {0.3f * static_cast<float>(cx) + 0.3f, 0.3f * static_cast<float>(cy) + 0.3f, 0};
+  }
+  engine::Vector3 WorldPosition() const { return CellPosition(x, y); }
+  bool IsBox() const { return gameObject().tag == kBoxTag; }
+
+  // ---- operations ----
+  // Runs every time the tile object is shown.
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  void Init();
+  void LoadSprite(int index);
+  void RoomSet();
+  void ItemSet();
+  void SetTargetColor();
+  void ShowMineMark();
+  void SetStartPlace();
+  void ChangeTileToNormal();
+  void OnClick();
+};
+
+}  // namespace quillavo

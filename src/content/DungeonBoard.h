@@ -1,0 +1,44 @@
+// The dungeon's board: the board root "mm" with MapManager and its camera shake, the object
+// pools (board cells, blasts, dust, held-cell markers), the item database and its pickups, the
+// door and cross figures, the flag, cat-flag and timed-bomb templates, and tempObj.
+#pragma once
+
+#include <string>
+
+#include "engine/Template.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace quillavo {
+
+struct DungeonRefs;
+
+// Tuning values of the board.
+inline constexpr int kBoardBaseWidth = 20;   // + 3 x the stage level chosen at home
+inline constexpr int kBoardBaseHeight = 20;
+inline constexpr int kRoomPoolSize = 65 * 65;  // the largest board (stage level 15)
+inline constexpr int kEffectPoolSize = 8;      // explosions, dust, held-cell markers
+
+// One board cell: the base picture with its collider (one cell, so touches pick it), Tile,
+// and the children "Selected", "bonusStage", "shadowTile", "mineMark" and "numbers".
+engine::TemplateRef MakeTileTemplate();
+// A pickup: picture, trigger shape and Item; tagged "Item" ("Fish" for the fish).
+engine::TemplateRef MakePickupTemplate(int itemType);
+// A frame effect that plays once; pooled ones hide when done, others remove themselves.
+engine::TemplateRef MakeEffectTemplate(const std::string& name, const std::string& framePrefix,
+                                       int frames, bool pooled);
+engine::TemplateRef MakeFlagTemplate(bool catFlag);
+engine::TemplateRef MakeBombTimerTemplate();
+
+// Makes "mm" (refs.board), "ObjectPooler" (refs.pooler), "ItemDatabase" (refs.itemDatabase)
+// and "tempObj" (refs.tempObj); the door "stageClear" and the "cross" go into refs.objects,
+// and the board's templates into refs.templates by their field names ("flag", "fakeflag",
+// "bombTimer", "explosion", "maxHpUp", "fakeflagItem", "bomb", "showAllMine").
+void BuildDungeonBoard(engine::Scene& scene, DungeonRefs& refs);
+// Gives the board's camera shake the main camera, and the board the enemy templates when
+// the enemy builder has put them into refs.templates.
+void LinkDungeonBoard(DungeonRefs& refs);
+
+}  // namespace quillavo

@@ -1,0 +1,23 @@
+// The dungeon's title and cover: the cave in the rock wall, the cat walking up past two fish
+// (Intro), its speech bubble, the title's four fade-ins, the start control, and the
+// full-screen cover (HideCanvas).
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace quillavo {
+
+struct DungeonRefs;
+
+// Builds the title's objects and overlay and the cover. Fills refs.intro (the title's world
+// objects), refs.introPlay (the start control, bound to "GameManager.GameStart"), refs.cover
+// ("hidecanvas", shown over everything, hidden until a transition shows it), and
+// refs.objects "introCat", "chat", "fish1", "fish2", "cave", "introUI" (the title's overlay)
+// and "temp1" ... "temp4" (objects carrying FadeInAfterMinutes).
+void BuildDungeonTitle(engine::Scene& scene, DungeonRefs& refs);
+// Points the cover's introUI at the title's overlay, and the intro at the main camera.
+void LinkDungeonTitle(DungeonRefs& refs);
+
+}  // namespace quillavo

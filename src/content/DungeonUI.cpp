@@ -1,0 +1,451 @@
+// The dungeon's interface content: the run controller, the status display and every panel of
+// the run, laid out for the 1280 x 800 reference in Unifont at multiples of 16 pixels.
+#include "content/DungeonUI.h"
+
+#include <memory>
+#include <string>
+
+#include "app/SaveManager.h"
+#include "board/MapManager.h"
+#include "content/DungeonRefs.h"
+#include "content/SceneKit.h"
+#include "engine/Assets.h"
+#include "engine/Button.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "home/FindItem.h"
+#include "presentation/Arrow.h"
+#include "presentation/FadeInAfterMinutes.h"
+#include "presentation/HideCanvas.h"
+#include "presentation/Panel.h"
+#include "run/GameManager.h"
+#include "run/MultiLanguage.h"
+
+namespace quillavo {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Text;
+using engine::Vector2;
+using Align = engine::Text::Alignment;
+
+// Colours of the run's interface.
+constexpr Color kBar{0.06f, 0.05f, 0.09f, 0.78f};
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr Color kCream{1.0f, 0.94f, 0.78f, 1.0f};
+constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
+constexpr Color kHpBlue{0.45f, 0.7f, 1.0f, 1.0f};
+constexpr Color kCardText{0.16f, 0.11f, 0.09f, 1.0f};
+// The offset of a text's pixel shadow.
+constexpr Vector2 kShadowOffset{3, -3};
+// Where the offer card waits before it slides and turns into place.
+constexpr Vector2 kOfferCardStart{-1000, -700};
+constexpr float kOfferCardTurn = 40.0f;
+// The curtain's side before it grows to FindItem::kCurtainScale.
+constexpr float kCurtainSide = 40.0f;
+
+void Keep(DungeonRefs& refs, GameObject& object) { refs.objects[object.name] = &object; }
+
+void Words(Text& text, const std::string& kor, const std::string& eng) {
+  auto& words = text.gameObject().AddComponent<MultiLanguage>();
+  words.kor = kor;
+  words.eng = eng;
+  text.text = kor;
+}
+
+// A label with a dark pixel shadow drawn behind it: the shadow is `shadowName`, the label
+// `name` (the pair of labels the hero keeps for each counter).
+Text& ShadowedText(Scene& scene, DungeonRefs& refs, const std::string& name,
+                   const std::string& shadowName, GameObject& parent, const std::string& text,
+                   Vector2 anchor, Vector2 offset, Vector2 size, int fontSize, Align align,
+                   Color color) {
+  Text& shadow = kit::MakeText(scene, shadowName, parent, text, anchor,
+                               {offset.x + kShadowOffset.x, offset.y + kShadowOffset.y}, size,
+                               fontSize, align, kShadow);
+  Keep(refs, shadow.gameObject());
+  Text& label = kit::MakeText(scene, name, parent, text, anchor, offset, size, fontSize, align,
+                              color);
+  Keep(refs, label.gameObject());
+  return label;
+}
+
+GameObject& Card(Scene& scene, const std::string& name, GameObject& parent, Vector2 anchor,
+                 Vector2 offset, Vector2 size) {
+  return kit::MakeImage(scene, name, parent, "ui_panel", anchor, offset, size);
+}
+
+// A full-screen panel over the board: a dim backdrop that also keeps touches off the board.
+GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name,
+                        GameObject& canvas, Color backdrop = kDim) {
+  GameObject& panel = kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800},
+                                     backdrop);
+  panel.GetComponent<engine::RectTransform>()->Stretch();
+  panel.AddComponent<Panel>();
+  Keep(refs, panel);
+  return panel;
+}
+
+GameObject& LabelledButton(Scene& scene, const std::string& name, GameObject& parent,
+                           const std::string& operation, Vector2 anchor, Vector2 offset,
+                           Vector2 size, const std::string& kor, const std::string& eng) {
+  GameObject& button =
+      kit::MakeButton(scene, name, parent, operation, "ui_button", anchor, offset, size);
+  Text& label = kit::MakeText(scene, name + "Text", button, kor, {0.5f, 0.5f}, {0, 2},
+                              {size.x - 16, size.y - 8}, 32, Align::MiddleCenter, kCardText);
+  Words(label, kor, eng);
+  return button;
+}
+
+// ---------------------------------------------------------------- status display
+
+// One counter of the bar: its icon (inside `iconParent` when given) and its shadowed figure.
+struct Counter {
+  GameObject* group = nullptr;
+  GameObject* icon = nullptr;
+};
+
+Counter MakeCounter(Scene& scene, DungeonRefs& refs, GameObject& bar, const std::string& group,
+                    float x, const std::string& iconName, const std::string& sprite,
+                    const std::string& label, const std::string& shadow, const std::string& text) {
+  Counter c;
+  c.group = &kit::MakeElement(scene, group, bar, {0, 0.5f}, {x, 0}, {144, 80});
+  c.icon = &kit::MakeImage(scene, iconName, *c.group, sprite, {0, 0.5f}, {32, 0}, {48, 48});
+  Keep(refs, *c.icon);
+  ShadowedText(scene, refs, label, shadow, *c.group, text, {0, 0.5f}, {104, 2}, {80, 48}, 32,
+               Align::MiddleLeft, kCream);
+  return c;
+}
+
+void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& ui = kit::MakeElement(scene, "UIIcon", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 800});
+  ui.GetComponent<engine::RectTransform>()->Stretch();
+  refs.statusDisplay = &ui;
+  Keep(refs, ui);
+
+  GameObject& bar =
+      kit::MakeImage(scene, "statusBar", ui, "", {0.5f, 1}, {0, -48}, {1280, 96}, kBar);
+  bar.GetComponent<engine::Image>()->raycastTarget = true;
+
+  // Hit points: the heart and "hp/max"; the figure's parent pops when it changes.
+  GameObject& hp = kit::MakeElement(scene, "hpGroup", bar, {0, 0.5f}, {120, 0}, {208, 80});
+  GameObject& heart =
+      kit::MakeImage(scene, "heart", hp, "ui_heart", {0, 0.5f}, {40, 0}, {64, 64});
+  Keep(refs, heart);
+  ShadowedText(scene, refs, "hpText1", "hpText2", hp, "3", {0, 0.5f}, {116, 2}, {64, 48}, 32,
+               Align::MiddleRight, kHpBlue);
+  kit::MakeText(scene, "hpSlash", hp, "/", {0, 0.5f}, {158, 2}, {16, 48}, 32, Align::MiddleCenter,
+                kCream);
+  ShadowedText(scene, refs, "totalHpText1", "totalHpText2", hp, "3", {0, 0.5f}, {200, 2},
+               {64, 48}, 32, Align::MiddleLeft, kCream);
+
+  // Fish: the icon sits in a holder at a quarter scale that pops to 0.4 when fish come in.
+  GameObject& fish = kit::MakeElement(scene, "fishGroup", bar, {0, 0.5f}, {344, 0}, {144, 80});
+  GameObject& fishHolder =
+      kit::MakeElement(scene, "fishIcon", fish, {0, 0.5f}, {32, 0}, {192, 192});
+  fishHolder.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
+  GameObject& fishobj =
+      kit::MakeImage(scene, "fishobj", fishHolder, "ui_fish", {0.5f, 0.5f}, {0, 0}, {192, 192});
+  Keep(refs, fishobj);
+  ShadowedText(scene, refs, "fishText", "fishText1", fish, "0", {0, 0.5f}, {104, 2}, {80, 48},
+               32, Align::MiddleLeft, kCream);
+
+  Counter pen = MakeCounter(scene, refs, bar, "penGroup", 496, "penIcon", "ui_pen", "penText",
+                            "penText1", "1");
+  (void)pen;
+  MakeCounter(scene, refs, bar, "catGroup", 648, "catobj", "ui_catflag", "fakeflagText1",
+              "fakeflagText2", "0");
+  MakeCounter(scene, refs, bar, "bombGroup", 800, "bombobj", "ui_bomb", "bombText1",
+              "bombText2", "0");
+  MakeCounter(scene, refs, bar, "goldfishGroup", 952, "goldfishIcon", "ui_goldfish",
+              "goldfishText1", "goldfishText2", "0");
+
+  ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : 1", {1, 0.5f}, {-232, 2},
+               {208, 48}, 32, Align::MiddleCenter, kGold);
+  kit::MakeButton(scene, "settingButton", bar, "GameManager.ShowSettingWindow", "ui_settings",
+                  {1, 0.5f}, {-64, 0}, {64, 64});
+
+  // The message strip: the strip and its line are one object, shown while a message lasts.
+  GameObject& desc = kit::MakeImage(scene, "desc1", ui, "ui_strip", {0.5f, 0}, {0, 72},
+                                    {800, 64}, Color(1, 1, 1, 0.92f));
+  desc.GetComponent<engine::Image>()->raycastTarget = false;
+  Text& line = desc.AddComponent<Text>();
+  line.fontSize = 32;
+  line.alignment = Align::MiddleCenter;
+  line.color = kCream;
+  desc.SetActive(false);
+  Keep(refs, desc);
+
+  // The dig control, bottom right, within reach of the thumb.
+  GameObject& dig = kit::MakeButton(scene, "digButton", ui, "GameManager.Dig", "ui_dig", {1, 0},
+                                    {-104, 120}, {144, 144});
+  Keep(refs, dig);
+  Text& digLabel = kit::MakeText(scene, "digText", ui, "파기", {1, 0}, {-104, 24}, {160, 48}, 32,
+                                 Align::MiddleCenter, kCream);
+  Words(digLabel, "파기", "Dig");
+
+  ui.SetActive(false);
+}
+
+// ---------------------------------------------------------------- stage end
+
+void BuildResult(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& result = ScreenPanel(scene, refs, "resultImg", canvas);
+  result.AddComponent<engine::Button>().operation = "GameManager.ShowFindItem";
+  kit::MakeImage(scene, "resultPicture", result, "ui_result", {0.5f, 0.5f}, {0, 48}, {384, 256});
+  Text& title = kit::MakeText(scene, "resultTitle", result, "스테이지 클리어!", {0.5f, 0.5f},
+                              {0, 240}, {800, 64}, 48, Align::MiddleCenter, kGold);
+  Words(title, "스테이지 클리어!", "Stage Clear!");
+  Text& hint = kit::MakeText(scene, "resultHint", result, "화면을 터치하세요", {0.5f, 0.5f},
+                             {0, -144}, {800, 48}, 32, Align::MiddleCenter, kCream);
+  Words(hint, "화면을 터치하세요", "Touch to continue");
+  result.SetActive(false);
+}
+
+void BuildFoundPiece(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& panel = ScreenPanel(scene, refs, "findItem", canvas);
+  panel.AddComponent<FindItem>();
+  GameObject& card = Card(scene, "findItemCard", panel, {0.5f, 0.5f}, {0, 0}, {576, 576});
+  Text& caption = kit::MakeText(scene, "findItemText", card, "", {0.5f, 1}, {0, -64}, {512, 64},
+                                48, Align::MiddleCenter, kCardText);
+  Keep(refs, caption.gameObject());
+  GameObject& picture =
+      kit::MakeImage(scene, "findItemImage", card, "", {0.5f, 0.5f}, {0, 16}, {320, 320});
+  auto* image = picture.GetComponent<engine::Image>();
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  Keep(refs, picture);
+  LabelledButton(scene, "getButton", card, "FindItem.GetButton", {0.5f, 0}, {0, 72}, {288, 80},
+                 "가져가기", "Take it");
+  panel.SetActive(false);
+}
+
+void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& offer = ScreenPanel(scene, refs, "askAd", canvas, Color(0, 0, 0, 0));
+  GameObject& card = Card(scene, "askAdCard", offer, {0.5f, 0.5f}, kOfferCardStart, {640, 416});
+  card.transform().SetLocalEulerAngles({0, 0, kOfferCardTurn});
+  Text& caption = kit::MakeText(scene, "askAdText", card, "", {0.5f, 1}, {0, -112}, {576, 160},
+                                32, Align::MiddleCenter, kCardText);
+  Words(caption, "수고했어요!\n이제 집으로 돌아가요.", "Well done!\nTime to go home.");
+  // The advert's control waits, hidden, for the advert service.
+  GameObject& advert = LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD",
+                                      {0.5f, 0}, {0, 176}, {448, 80}, "광고 보고 물고기 두 배",
+                                      "Watch an ad: fish x2");
+  advert.SetActive(false);
+  Keep(refs, advert);
+  GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
+                                    {0, 72}, {320, 80}, "집으로", "Go home");
+  Keep(refs, home);
+  offer.SetActive(false);
+}
+
+void BuildCurtain(Scene& scene, DungeonRefs& refs) {
+  GameObject& canvas = kit::MakeCanvas(scene, "CurtainCanvas", 90);
+  GameObject& curtain = kit::MakeImage(scene, "fadeImg", canvas, "", {0.5f, 0.5f}, {0, 0},
+                                       {kCurtainSide, kCurtainSide}, Color(0.03f, 0.02f, 0.05f, 1));
+  curtain.SetActive(false);
+  Keep(refs, curtain);
+}
+
+// ---------------------------------------------------------------- hints, bonus room, settings
+
+// A level hint card on the right of the board; a touch on it puts it away.
+void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::string& name,
+               const std::string& picture, const std::string& text1, const std::string& text2,
+               const std::string& korean) {
+  GameObject& hint = Card(scene, name, canvas, {1, 0.5f}, {-320, -16}, {576, 352});
+  hint.AddComponent<Panel>();
+  auto& button = hint.AddComponent<engine::Button>();
+  button.operation = "GameManager.None";
+  engine::Ref<GameObject> self(&hint);
+  button.onClick = [self] {
+    if (GameObject* o = self.get()) o->SetActive(false);
+  };
+  Keep(refs, hint);
+  kit::MakeImage(scene, name + "Picture", hint, picture, {0.5f, 1}, {0, -72}, {96, 96})
+      .GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  kit::MakeImage(scene, name + "Close", hint, "ui_close", {1, 1}, {-40, -40}, {32, 32})
+      .GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  ShadowedText(scene, refs, text1, text2, hint, korean, {0.5f, 0}, {0, 112}, {528, 176}, 32,
+               Align::MiddleCenter, kCardText)
+      .lineSpacing = 1.1f;
+  refs.objects[text2]->GetComponent<Text>()->color = Color(0.55f, 0.45f, 0.35f, 0.5f);
+  refs.objects[text2]->GetComponent<Text>()->lineSpacing = 1.1f;
+  hint.SetActive(false);
+}
+
+void BuildHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  BuildHint(scene, refs, canvas, "DieDesc", "ui_death", "dieDescText1", "dieDescText2",
+            "조심하세요!\n쓰러지면 기록과\n아이템이 사라져요.");
+  BuildHint(scene, refs, canvas, "findAllFlag", "ui_door_hint", "allFlagDesc1", "allFlagDesc2",
+            "모든 지뢰에 깃발을 꽂으면\n보너스 아이템이 나와요.");
+  BuildHint(scene, refs, canvas, "GhostDesc", "ui_ghost_hint", "GhostDesc1", "GhostDesc2",
+            "유령\n불을 싫어한다.\n폭발이나 십자가를\n보면 사라진다.");
+  BuildHint(scene, refs, canvas, "BombManDesc", "ui_bombman_hint", "BombManDesc1",
+            "BombManDesc2", "폭탄돌이\n정면으로만 걷는다.\n건드리면 터짐.\n터질때까지 시간이 걸림.");
+}
+
+void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& panel = ScreenPanel(scene, refs, "BonusStagePanel", canvas);
+  GameObject& card = Card(scene, "bonusCard", panel, {0.5f, 0.5f}, {0, 0}, {608, 512});
+  kit::MakeImage(scene, "bonusPicture", card, "ui_bonus", {0.5f, 1}, {0, -104}, {128, 128})
+      .GetComponent<engine::Image>()
+      ->preserveAspect = true;
+  Text& ask = kit::MakeText(scene, "bonusText", card, "", {0.5f, 0.5f}, {0, 0}, {544, 112}, 32,
+                            Align::MiddleCenter, kCardText);
+  Words(ask, "보너스 방이에요!\n선물을 받을까요?", "A bonus room!\nWill you take the gift?");
+  LabelledButton(scene, "bonusYes", card, "GameManager.GetFish", {0.5f, 0}, {-136, 80},
+                 {240, 80}, "받기", "Take");
+  LabelledButton(scene, "bonusNo", card, "GameManager.NoWatchVideoForBonusRoom", {0.5f, 0},
+                 {136, 80}, {240, 80}, "괜찮아요", "No thanks");
+  panel.SetActive(false);
+
+  GameObject& target = scene.Create("targetinbonusroom");
+  Keep(refs, target);
+}
+
+void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& panel = ScreenPanel(scene, refs, "setting", canvas);
+  GameObject& card = Card(scene, "settingCard", panel, {0.5f, 0.5f}, {0, 0}, {544, 448});
+  Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -64}, {448, 64},
+                              48, Align::MiddleCenter, kCardText);
+  Words(title, "설정", "Settings");
+  GameObject& close = kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow",
+                                      "ui_close", {1, 1}, {-48, -48}, {64, 64});
+  Keep(refs, close);
+  GameObject& giveUp = LabelledButton(scene, "reStageButton", card, "GameManager.ReStage",
+                                      {0.5f, 0}, {0, 96}, {352, 80}, "포기하고 집으로",
+                                      "Give up");
+  Keep(refs, giveUp);
+  panel.SetActive(false);
+}
+
+// ---------------------------------------------------------------- board pieces
+
+void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
+  GameObject& empty = scene.Create("empty");
+  empty.transform().SetPosition({-10, -10, 0});
+  Keep(refs, empty);
+
+  if (refs.Template("arrow")) return;
+  auto arrow = std::make_shared<engine::Template>();
+  arrow->name = "arrow";
+  arrow->sprite = "guide_arrow";
+  arrow->build = [](Scene& s) -> GameObject& {
+    GameObject& o = s.Create("arrow");
+    o.tag = "Arrow";
+    auto& r = o.AddComponent<engine::SpriteRenderer>(
+        engine::Engine::Get().assets().GetSprite("guide_arrow"));
+    r.sortingLayerName = "Effect";
+    o.AddComponent<engine::CircleCollider2D>(0.13f).isTrigger = true;
+    o.AddComponent<Arrow>();
+    return o;
+  };
+  refs.templates["arrow"] = arrow;
+}
+
+}  // namespace
+
+void BuildDungeonUI(Scene& scene, DungeonRefs& refs) {
+  GameObject& runner = scene.Create("GameManager");
+  auto& gm = runner.AddComponent<GameManager>();
+  if (SaveManager* save = SaveManager::instance.get())
+    gm.level = GameManager::RunLevelForStage(save->level);
+  refs.gameManager = &runner;
+
+  GameObject& canvas = kit::MakeCanvas(scene, "DungeonCanvas", 10);
+  if (!refs.canvas) refs.canvas = &canvas;
+  Keep(refs, canvas);
+
+  BuildStatusDisplay(scene, refs, canvas);
+  BuildHints(scene, refs, canvas);
+  BuildBonusRoom(scene, refs, canvas);
+  BuildResult(scene, refs, canvas);
+  BuildFoundPiece(scene, refs, canvas);
+  BuildOffer(scene, refs, canvas);
+  BuildSettings(scene, refs, canvas);
+  BuildCurtain(scene, refs);
+  BuildBoardPieces(scene, refs);
+}
+
+void LinkDungeonUI(DungeonRefs& refs) {
+  GameManager* gm = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;
+  if (!gm) return;
+  auto object = [&](const char* name) { return engine::Ref<GameObject>(refs.Object(name)); };
+  auto text = [&](const char* name) -> engine::Ref<Text> {
+    GameObject* o = refs.Object(name);
+    return o ? o->GetComponent<Text>() : nullptr;
+  };
+
+  gm->intro = refs.intro;
+  gm->introPlay = refs.introPlay;
+  gm->mm = refs.board;
+  gm->UIIcon = refs.statusDisplay;
+  engine::Ref<FadeInAfterMinutes>* fades[] = {&gm->temp1, &gm->temp2, &gm->temp3, &gm->temp4};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* o = refs.Object("temp" + std::to_string(i + 1));
+    *fades[i] = o ? o->GetComponent<FadeInAfterMinutes>() : nullptr;
+  }
+  gm->hidecanvas = refs.cover ? refs.cover->GetComponent<HideCanvas>() : nullptr;
+  gm->setting = object("setting");
+  gm->drawModeOn = object("drawModeOn");
+  gm->Tutorial = object("Tutorial");
+  gm->tutoText = text("tutoText");
+  gm->moveText = object("moveText");
+  gm->arrowText = object("arrowText");
+  gm->CanMove = object("CanMove");
+  gm->MakeVisible = object("MakeVisible");
+  gm->MineNextTo = object("MineNextTo");
+  gm->flagappear = object("flagappear");
+  gm->IconDesc = object("IconDesc");
+  gm->tutorialshadow = object("tutorialshadow");
+  gm->GhostDesc = object("GhostDesc");
+  gm->BombManDesc = object("BombManDesc");
+  gm->GhostDesc1 = text("GhostDesc1");
+  gm->GhostDesc2 = text("GhostDesc2");
+  gm->BombManDesc1 = text("BombManDesc1");
+  gm->BombManDesc2 = text("BombManDesc2");
+  gm->dieDescText1 = text("dieDescText1");
+  gm->dieDescText2 = text("dieDescText2");
+  gm->allFlagDesc1 = text("allFlagDesc1");
+  gm->allFlagDesc2 = text("allFlagDesc2");
+  gm->BonusStagePanel = object("BonusStagePanel");
+  gm->targetinbonusroom = object("targetinbonusroom");
+  gm->resultImg = object("resultImg");
+  gm->arrow = refs.Template("arrow");
+  gm->tempObj = refs.tempObj;
+  gm->empty = object("empty");
+  gm->volumeControl = object("volumeControl");
+
+  if (GameObject* panel = refs.Object("findItem")) {
+    if (auto* found = panel->GetComponent<FindItem>()) {
+      GameObject* picture = refs.Object("findItemImage");
+      found->image = picture ? picture->GetComponent<engine::Image>() : nullptr;
+      found->text = text("findItemText");
+      GameObject* curtain = refs.Object("fadeImg");
+      found->fadeImg = curtain ? curtain->GetComponent<engine::Image>() : nullptr;
+      found->askAd = object("askAd");
+      gm->findItem = found;
+    }
+  }
+
+  // The board shows the level's hint panel with each new map.
+  if (MapManager* map = refs.board ? refs.board->GetComponent<MapManager>() : nullptr) {
+    map->GhostDesc = object("GhostDesc");
+    map->BombManDesc = object("BombManDesc");
+    map->DieDesc = object("DieDesc");
+    map->findAllFlag = object("findAllFlag");
+  }
+}
+
+}  // namespace quillavo

@@ -1,0 +1,119 @@
+// HideCanvas: the cover's fades, frame by frame in game time, and what each leads to.
+#include "presentation/HideCanvas.h"
+
+#include "board/MapManager.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "presentation/ObjectPooler.h"
+#include "run/GameManager.h"
+
+namespace quillavo {
+
+namespace {
+constexpr const char* kRoomScene = "Home";
+}  // namespace
+
+engine::Ref<HideCanvas> HideCanvas::instance;
+
+void HideCanvas::Awake() {
+  if (instance && instance.get() != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  if (!render) render = gameObject().GetComponent<engine::Image>();
+}
+
+void HideCanvas::OnDestroy() {
+  if (instance.get() == this) instance.Reset();
+}
+
+// A hidden cover cannot fade; the transitions that cover the board show it first, so that
+// giving up a stage (which does not show it) still leads home.
+void HideCanvas::StartHide() {
+  gameObject().SetActive(true);
+  StartSequence("Hide", Hide());
+}
+
+void HideCanvas::StartShow() {
+  StartSequence("Show", Show());
+  ShowLevelHint();
+}
+
+void HideCanvas::HideWhenDie() {
+  gameObject().SetActive(true);
+  StartSequence("hideoutWhendie", hideoutWhendie());
+}
+
+void HideCanvas::ShowWhenDie() { StartSequence("showWhenDie", showWhenDie()); }
+
+void HideCanvas::StartFirstGame() { NewMap(); }
+
+void HideCanvas::NewMap() {
+  if (MapManager* board = MapManager::instance.get()) board->NewMap();
+}
+
+void HideCanvas::ShowLevelHint() {
+  const GameManager* gm = GameManager::instance.get();
+  const MapManager* board = MapManager::instance.get();
+  if (!gm || !board) return;
+  engine::GameObject* panel = nullptr;
+  switch (gm->level) {
+    case 3:
+    case 4:
+      panel = board->DieDesc.get();
+      break;
+    case 5:
+    case 6:
+      panel = board->findAllFlag.get();
+      break;
+    case 10:
+    case 11:
+      panel = board->GhostDesc.get();
+      break;
+    case 20:
+    case 21:
+      panel = board->BombManDesc.get();
+      break;
+    default:
+      break;
+  }
+  if (panel) panel->SetActive(true);
+}
+
+engine::Sequence HideCanvas::Hide() {
+  while (render && render->color.a < 1) {
+    render->color.a += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  engine::Engine::Get().LoadScene(kRoomScene);
+}
+
+engine::Sequence HideCanvas::hideoutWhendie() {
+  while (render && render->color.a < 1) {
+    render->color.a += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (ObjectPooler::instance) ObjectPooler::instance->DisableAll();
+  engine::Engine::Get().LoadScene(kRoomScene);
+}
+
+engine::Sequence HideCanvas::Show() {
+  while (render && render->color.a > 0) {
+    render->color.a -= engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  gameObject().SetActive(false);
+}
+
+engine::Sequence HideCanvas::showWhenDie() {
+  if (introUI) introUI->SetActive(true);
+  while (render && render->color.a > 0) {
+    render->color.a -= engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  gameObject().SetActive(false);
+  if (GameManager::instance) GameManager::instance->LogoStartFade();
+}
+
+}  // namespace quillavo

@@ -1,0 +1,179 @@
+// Path finding: the heap search takes the same route as the plain list search on many seeded
+// boards and rule sets, ties go to the neighbour met first, and the walking rules of the hero
+// and of each kind of enemy hold.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "board/BoardFixture.h"
+#include "board/PathFinder.h"
+#include "engine/Random.h"
+
+namespace board_test {
+namespace {
+
+using quillavo::PathFinder;
+using Path = std::vector<engine::Ref<Tile>>;
+using Cells = std::vector<std::pair<int, int>>;
+
+Cells Coordinates(const Path& path) {
+  Cells out;
+  for (const auto& t : path) out.emplace_back(t->x, t->y);
+  return out;
+}
+
+class PathFinderTest : public BoardFixture {
+ protected:
+  void SetUp() override { StartBoard({3, 20, true, 5}); }
+
+  // Both searches from the same stale cell state; the routes and the outcomes must agree.
+  void Compare(Tile* start, Tile* target, PathFinder::Rules rules, const std::string& where) {
+    Path sentinel{map->rooms.front()};
+    Path slow = sentinel, fast = sentinel;
+    const bool slowFound = PathFinder::FindPathLinear(map->Grid(), start, target, rules, slow);
+    const bool fastFound = finder.FindPath(map->Grid(), start, target, rules, fast);
+    ASSERT_EQ(slowFound, fastFound) << where;
+    ASSERT_EQ(Coordinates(slow), Coordinates(fast)) << where;
+    ++compared;
+    if (slowFound) ++found;
+  }
+  PathFinder finder;
+  int compared = 0, found = 0;
+};
+
+TEST_F(PathFinderTest, HeapSearchTakesTheSameRoutesAsTheListSearch) {
+  const PathFinder::Rules rules[] = {PathFinder::HeroRules(), PathFinder::GhostRules(),
+                                     PathFinder::MoveBombRules(), PathFinder::PumpkinRules()};
+  engine::Random pick(99);
+  for (int board = 0; board < 24; ++board) {
+    engine->random().Seed(static_cast<std::uint64_t>(board) + 1);
+    map->NewMap();
+    // Open most of the dungeon (all of it on every third board, where ties abound), and
+    // scatter flags, enemies' blocks and crosses.
+    const bool all = board % 3 == 0;
+    for (const auto& ref : map->rooms) {
+      Tile& t = *ref;
+      t.isOpened = all || pick.Float01() < 0.75f;
+      t.isFlagged = pick.Float01() < 0.04f;
+      t.isEnemy = pick.Float01() < 0.02f;
+      t.isCross = pick.Float01() < 0.03f;
+    }
+    const int n = static_cast<int>(map->rooms.size());
+    for (int k = 0; k < 12; ++k) {
+      Tile* start = map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
+      Tile* target = k == 0 ? start
+                     : k == 1 ? &At(0, 0)  // a crate: never reached, the whole area is searched
+                              : map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
+      for (const auto& r : rules)
+        Compare(start, target, r,
+                "board " + std::to_string(board) + " pair " + std::to_string(k) + " rules " +
+                    std::to_string(static_cast<int>(r.neighbours)) +
+                    std::to_string(static_cast<int>(r.walker)));
+    }
+  }
+  // An open field: every cell walkable, the most ties.
+  OpenField();
+  const int w = map->width, h = map->height;
+  for (int k = 0; k < 40; ++k) {
+    Tile* start = &At(pick.Int(0, w - 1), pick.Int(0, h - 1));
+    Tile* target = &At(pick.Int(0, w - 1), pick.Int(0, h - 1));
+    for (const auto& r : rules) Compare(start, target, r, "open field " + std::to_string(k));
+  }
+  EXPECT_GT(found, compared / 3) << "too few searches succeed to show much";
+}
+
+TEST_F(PathFinderTest, CostsAreOctile) {
+  OpenField();
+  EXPECT_EQ(PathFinder::GetDistance(At(2, 3), At(7, 5)), 58);
+  EXPECT_EQ(PathFinder::GetDistance(At(7, 5), At(2, 3)), 58);
+  EXPECT_EQ(MapManager::GetDistance(At(4, 4), At(5, 5)), 14);
+  EXPECT_EQ(MapManager::GetDistance(At(4, 4), At(4, 5)), 10);
+}
+
+TEST_F(PathFinderTest, StartOnTargetEmptiesThePath) {
+  OpenField();
+  map->path = {&At(3, 3)};
+  map->FindPath(&At(5, 5), &At(5, 5));
+  EXPECT_TRUE(map->path.empty());
+  map->path = {&At(3, 3)};
+  map->FindPathLinear(&At(5, 5), &At(5, 5));
+  EXPECT_TRUE(map->path.empty());
+}
+
+TEST_F(PathFinderTest, StraightRouteListsItsCellsInWalkingOrder) {
+  OpenField();
+  map->FindPath(&At(4, 6), &At(7, 6));
+  EXPECT_EQ(Coordinates(map->path), (Cells{{5, 6}, {6, 6}, {7, 6}}));
+}
+
+TEST_F(PathFinderTest, EqualRoutesGoThroughTheNeighbourAppendedFirst) {
+  // From (2,2) to (4,4) around a covered (3,3): via (2,3) or via (3,2), both 34. (2,3) comes
+  // first in the neighbour order, so it was appended first and wins the tie.
+  OpenField();
+  At(3, 3).isOpened = false;
+  for (bool linear : {false, true}) {
+    if (linear)
+      map->FindPathLinear(&At(2, 2), &At(4, 4));
+    else
+      map->FindPath(&At(2, 2), &At(4, 4));
+    EXPECT_EQ(Coordinates(map->path), (Cells{{2, 3}, {3, 4}, {4, 4}})) << linear;
+  }
+  // From (2,2) to (5,2) around a covered (3,2): (3,1) and (3,3) tie on f and on h, and (3,1)
+  // comes first.
+  At(3, 3).isOpened = true;
+  At(3, 2).isOpened = false;
+  map->FindPath(&At(2, 2), &At(5, 2));
+  EXPECT_EQ(Coordinates(map->path), (Cells{{3, 1}, {4, 2}, {5, 2}}));
+}
+
+TEST_F(PathFinderTest, HeroKeepsOffFlagsCoveredCellsCratesAndEnemies) {
+  OpenField();
+  // A ring around (10,10): a flag, a covered cell, a crate, an enemy's cell, and the rest flagged.
+  int k = 0;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) {
+      if (!i && !j) continue;
+      Tile& t = At(10 + i, 10 + j);
+      switch (k++ % 4) {
+        case 0: t.isFlagged = true; break;
+        case 1: t.isOpened = false; break;
+        case 2: t.gameObject().tag = "Box"; break;
+        default: t.isEnemy = true; break;
+      }
+    }
+  map->path = {&At(1, 1)};
+  map->FindPath(&At(4, 4), &At(10, 10));
+  EXPECT_EQ(Coordinates(map->path), (Cells{{1, 1}})) << "an enclosed target leaves the path";
+  // Remove the flag at (9,9): the route goes in through it.
+  At(9, 9).isFlagged = false;
+  map->FindPath(&At(4, 4), &At(10, 10));
+  ASSERT_FALSE(map->path.empty());
+  EXPECT_EQ(Coordinates(map->path).back(), (std::pair<int, int>{10, 10}));
+  EXPECT_EQ(Coordinates(map->path)[map->path.size() - 2], (std::pair<int, int>{9, 9}));
+}
+
+TEST_F(PathFinderTest, EnemiesKeepOffTheCrossAndMovingBombsStepStraight) {
+  OpenField();
+  At(6, 6).isCross = true;
+  Path ghostPath, bombPath, heroPath;
+  ASSERT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::GhostRules(), ghostPath));
+  ASSERT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::MoveBombRules(), bombPath));
+  ASSERT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::HeroRules(), heroPath));
+  EXPECT_EQ(heroPath.size(), 4u) << "the hero walks the diagonal, cross and all";
+  EXPECT_EQ(ghostPath.size(), 5u) << "a ghost goes round the cross";
+  EXPECT_EQ(bombPath.size(), 8u);
+  int px = 4, py = 4;
+  for (const auto& t : bombPath) {
+    EXPECT_EQ(std::abs(t->x - px) + std::abs(t->y - py), 1) << "a diagonal step";
+    px = t->x;
+    py = t->y;
+  }
+  for (const auto& t : ghostPath) EXPECT_FALSE(t->isCross);
+  // A flagged target is reached by enemies, never by the hero.
+  At(8, 8).isFlagged = true;
+  EXPECT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::GhostRules(), ghostPath));
+  EXPECT_FALSE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::HeroRules(), heroPath));
+}
+
+}  // namespace
+}  // namespace board_test
