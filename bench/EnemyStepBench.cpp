@@ -27,8 +27,8 @@ using quillavo::MapManager;
 using quillavo::Player;
 using quillavo::Tile;
 
-constexpr int kSide = 65;          // stage level 15: 20 + 3 x 15
-constexpr int kGhosts = 6;         // the placement rule's most, from run level 51
+constexpr int kSide = 65;   // stage level 15: 20 + 3 x 15
+constexpr int kGhosts = 6;  // the placement rule's most, from run level 51
 constexpr int kMoveBombs = 6;
 constexpr int kRelocateFrames = 90;  // the hero moves on every 1.5 s, so nobody catches him
 
@@ -168,9 +168,15 @@ void RunSteps(benchmark::State& state, bool enemies, bool enclosed) {
       samples ? static_cast<double>(enemySum) / static_cast<double>(samples) : 0.0;
 }
 
-void BM_DungeonStepWithoutEnemies(benchmark::State& state) { RunSteps(state, false, false); }
-void BM_DungeonStepTwelveChasing(benchmark::State& state) { RunSteps(state, true, false); }
-void BM_DungeonStepTwelveWithoutARoute(benchmark::State& state) { RunSteps(state, true, true); }
+void BM_DungeonStepWithoutEnemies(benchmark::State& state) {
+  RunSteps(state, false, false);
+}
+void BM_DungeonStepTwelveChasing(benchmark::State& state) {
+  RunSteps(state, true, false);
+}
+void BM_DungeonStepTwelveWithoutARoute(benchmark::State& state) {
+  RunSteps(state, true, true);
+}
 
 BENCHMARK(BM_DungeonStepWithoutEnemies)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_DungeonStepTwelveChasing)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

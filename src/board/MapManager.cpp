@@ -35,6 +35,8 @@ constexpr const char* kExplosionPool = "explosion";
 constexpr int kSizePerStage = 3;
 constexpr float kShakeDistance = 1.3f;
 constexpr float kEnemyDistance = 3.0f;
+// Distances between cell positions carry float rounding: ten cells apart is 3.0, not more.
+constexpr float kDistanceSlack = 1e-4f;
 constexpr float kCrossChance = 0.5f;
 constexpr float kMarkerDepth = -1.5f;
 constexpr float kEnemyDepth = -1.0f;
@@ -595,7 +597,7 @@ void MapManager::SetEnemy() {
     if (!kind) return;
     const int n = static_cast<int>(rooms.size());
     const int index = DrawRoom(0, n - 2, [&](const Tile& t) {
-      return !t.isMine && !t.isPlayer && PlanarDistance(t.WorldPosition(), heroAt) > kEnemyDistance;
+      return !t.isMine && !t.isPlayer && PlanarDistance(t.WorldPosition(), heroAt) > kEnemyDistance + kDistanceSlack;
     });
     if (index < 0) return;  // no cell far enough from the hero: one enemy fewer
     temp = index;

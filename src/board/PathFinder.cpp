@@ -77,13 +77,55 @@ void PathFinder::Prepare(int cells) {
     parent_.assign(static_cast<std::size_t>(cells), -1);
     bySeq_.assign(static_cast<std::size_t>(cells), 0);
     seqOf_.assign(static_cast<std::size_t>(cells), 0);
-    heap_.reserve(static_cast<std::size_t>(cells) * 2);
+    walkStamp_.assign(static_cast<std::size_t>(cells), 0);
+    walkable_.assign(static_cast<std::size_t>(cells), 0);
     route_.reserve(static_cast<std::size_t>(cells));
   }
   if (++search_ == 0) {  // the stamps wrapped: forget every old search
     std::fill(stamp_.begin(), stamp_.end(), 0);
+    std::fill(walkStamp_.begin(), walkStamp_.end(), 0);
     search_ = 1;
   }
+}
+
+// The open list. f never falls from one taken node to the next (the octile estimate never
+// promises more than a step costs), so entries sit in buckets by f and only the bucket being
+// taken from is kept as a heap on (h, append order); later buckets just collect entries.
+void PathFinder::OpenPush(int f, int h, int seq) {
+  const int b = std::max(0, f - fBase_);
+  if (b >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(b) + 64);
+  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b)];
+  if (bucket.empty()) touched_.push_back(b);
+  bucket.push_back(Key(0, h, seq));
+  if (b == cursor_) {
+    std::push_heap(bucket.begin(), bucket.end(), std::greater<>());
+  } else if (b < cursor_) {  // not expected with this estimate; kept exact all the same
+    cursor_ = b;
+    std::make_heap(bucket.begin(), bucket.end(), std::greater<>());
+  }
+}
+
+bool PathFinder::OpenPop(int& seq) {
+  const int count = static_cast<int>(buckets_.size());
+  while (cursor_ < count && buckets_[static_cast<std::size_t>(cursor_)].empty()) {
+    ++cursor_;
+    if (cursor_ < count) {
+      auto& next = buckets_[static_cast<std::size_t>(cursor_)];
+      std::make_heap(next.begin(), next.end(), std::greater<>());
+    }
+  }
+  if (cursor_ >= count) return false;
+  auto& bucket = buckets_[static_cast<std::size_t>(cursor_)];
+  std::pop_heap(bucket.begin(), bucket.end(), std::greater<>());
+  seq = SeqOf(bucket.back());
+  bucket.pop_back();
+  return true;
+}
+
+void PathFinder::OpenClear() {
+  for (int b : touched_) buckets_[static_cast<std::size_t>(b)].clear();
+  touched_.clear();
+  cursor_ = 0;
 }
 
 bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules rules,
@@ -102,52 +144,54 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   const std::uint32_t id = search_;
   const int tx = target->x, ty = target->y;
   int seq = 0;
-  heap_.clear();
+  OpenClear();
   auto open = [&](int cell, int g, int hx, int hy, int parent) {
     stamp_[cell] = id;
     closed_[cell] = 0;
     g_[cell] = g;
-    h_[cell] = GetDistance(hx, hy, tx, ty);
+    const int h = GetDistance(hx, hy, tx, ty);
+    h_[cell] = h;
     parent_[cell] = parent;
     bySeq_[seq] = cell;
     seqOf_[cell] = seq;
-    heap_.push_back(Key(g + h_[cell], h_[cell], seq));
-    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+    OpenPush(g + h, h, seq);
     ++seq;
   };
+  fBase_ = GetDistance(start->x, start->y, tx, ty);
   open(s, 0, start->x, start->y, -1);
 
   bool offsetUsed[9];
   for (int k = 0; k < 9; ++k) offsetUsed[k] = Uses(rules.neighbours, kOffsets[k]);
   const bool hero = rules.walker == Walker::Hero;
 
-  while (!heap_.empty()) {
-    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-    const std::uint64_t key = heap_.back();
-    heap_.pop_back();
-    const int node = bySeq_[SeqOf(key)];
+  int taken = 0;
+  bool found = false;
+  while (OpenPop(taken)) {
+    const int node = bySeq_[taken];
     if (closed_[node]) continue;  // an older entry of a cell whose cost has since dropped
     closed_[node] = 1;
     ++expanded_;
     if (node == t) {
-      route_.clear();
-      for (int c = t; c != s; c = parent_[c]) route_.push_back(grid.cells[c]);
-      path.clear();
-      for (auto it = route_.rbegin(); it != route_.rend(); ++it) path.emplace_back(*it);
-      return true;
+      found = true;
+      break;
     }
-    const int nx0 = node % w, ny0 = node / w;
+    const int ny0 = node / w, nx0 = node - ny0 * w;
     const int gNode = g_[node];
     for (int k = 0; k < 9; ++k) {
       if (!offsetUsed[k]) continue;
       const int nx = nx0 + kOffsets[k].i, ny = ny0 + kOffsets[k].j;
       if (!grid.Contains(nx, ny)) continue;
       const int n = nx + ny * w;
-      const Tile* cell = grid.cells[n];
-      if (hero && (!cell || cell->IsBox())) continue;
-      if (!Walkable(cell, rules.walker)) continue;
       const bool seen = stamp_[n] == id;
       if (seen && closed_[n]) continue;
+      // The cell's own state is read once per search (it cannot change during one) and kept
+      // beside the search state: most candidates are met again from other neighbours.
+      if (walkStamp_[n] != id) {
+        walkStamp_[n] = id;
+        const Tile* cell = grid.cells[n];
+        walkable_[n] = (!hero || (cell && !cell->IsBox())) && Walkable(cell, rules.walker);
+      }
+      if (!walkable_[n]) continue;
       const int c = gNode + ((kOffsets[k].i != 0 && kOffsets[k].j != 0) ? 14
                              : (kOffsets[k].i != 0 || kOffsets[k].j != 0) ? 10
                                                                           : 0);
@@ -156,12 +200,17 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
       } else if (c < g_[n]) {
         g_[n] = c;
         parent_[n] = node;
-        heap_.push_back(Key(c + h_[n], h_[n], seqOf_[n]));
-        std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+        OpenPush(c + h_[n], h_[n], seqOf_[n]);
       }
     }
   }
-  return false;
+  OpenClear();
+  if (!found) return false;
+  route_.clear();
+  for (int c = t; c != s; c = parent_[c]) route_.push_back(grid.cells[c]);
+  path.clear();
+  for (auto it = route_.rbegin(); it != route_.rend(); ++it) path.emplace_back(*it);
+  return true;
 }
 
 bool PathFinder::FindPathLinear(const TileGrid& grid, Tile* start, Tile* target, Rules rules,

@@ -1,5 +1,5 @@
 // PathFinder: the A* search over board cells with octile costs (10 straight, 14 diagonal),
-// for the hero and for every kind of enemy. FindPath keeps its open list in a binary heap and
+// for the hero and for every kind of enemy. FindPath keeps its open list in buckets by f, each a binary heap,
 // its search state in flat per-cell arrays, and takes exactly the node the plain list search
 // takes (smallest f, then smallest h, then earliest appended). FindPathLinear is that plain
 // search, written as the game's rules state it, kept as the reference.
@@ -64,16 +64,25 @@ class PathFinder {
 
  private:
   void Prepare(int cells);
+  void OpenPush(int f, int h, int seq);
+  bool OpenPop(int& seq);
+  void OpenClear();
 
   std::uint32_t search_ = 0;
   std::vector<std::uint32_t> stamp_;  // == search_: the cell has been reached in this search
   std::vector<std::uint8_t> closed_;
+  std::vector<std::uint32_t> walkStamp_;  // == search_: walkable_ holds the cell's state
+  std::vector<std::uint8_t> walkable_;
   std::vector<int> g_;
   std::vector<int> h_;
   std::vector<int> parent_;
   std::vector<int> bySeq_;             // open-list append order -> cell
   std::vector<int> seqOf_;             // cell -> its open-list append order
-  std::vector<std::uint64_t> heap_;   // (f, h, append order) packed, smallest first
+  // The open list: one bucket per f (from the start's f), each (h, append order) packed.
+  std::vector<std::vector<std::uint64_t>> buckets_;
+  std::vector<int> touched_;  // buckets holding entries
+  int cursor_ = 0;            // the bucket taken from
+  int fBase_ = 0;
   std::vector<Tile*> route_;
   int expanded_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "board/MapManager.h"
 #include "content/DungeonRefs.h"
+#include "enemies/EnemyMove.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Assets.h"
@@ -17,7 +18,6 @@
 #include "engine/FrameEffect.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SpriteRenderer.h"
-#include "enemies/EnemyMove.h"
 #include "presentation/Fade.h"
 
 namespace quillavo {
@@ -40,16 +40,18 @@ std::shared_ptr<const AnimatorController> MoveBombController() {
     bool hasEvent = false;
     for (const auto& state : loaded->states())
       for (const auto& event : state.events) hasEvent = hasEvent || event.name == kExplosionEvent;
-    if (boom >= 0 && loaded->parameters()[static_cast<std::size_t>(boom)].type ==
-                         AnimatorController::ParameterType::Bool &&
+    if (boom >= 0 &&
+        loaded->parameters()[static_cast<std::size_t>(boom)].type ==
+            AnimatorController::ParameterType::Bool &&
         hasEvent)
       return loaded;
   }
   auto built = std::make_shared<AnimatorController>();
   built->AddParameter("boom", AnimatorController::ParameterType::Bool, 0);
   built->AddState("Walk", {"bombman_right_0", "bombman_right_1"}, 4, true);
-  built->AddState("Boom", {"bombman_boom_0", "bombman_boom_1", "bombman_boom_2", "bombman_boom_3"},
-                  6, false)
+  built
+      ->AddState("Boom", {"bombman_boom_0", "bombman_boom_1", "bombman_boom_2", "bombman_boom_3"},
+                 6, false)
       .AddEvent(3, kExplosionEvent);
   built->AddAnyStateTransition("Boom").When("boom");
   return built;

@@ -13,10 +13,10 @@ namespace quillavo {
 struct DungeonRefs;
 
 // Tuning values of the enemies.
-inline constexpr float kGhostSpeed = 0.45f;       // world units per second, per axis
+inline constexpr float kGhostSpeed = 0.45f;  // world units per second, per axis
 inline constexpr float kMoveBombSpeed = 0.35f;
 inline constexpr float kPumpkinSpeed = 0.4f;
-inline constexpr float kGhostFadeSpeed = 0.8f;    // opacity per second while a ghost appears
+inline constexpr float kGhostFadeSpeed = 0.8f;  // opacity per second while a ghost appears
 
 engine::TemplateRef MakeGhostTemplate();
 engine::TemplateRef MakeMoveBombTemplate();

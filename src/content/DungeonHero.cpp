@@ -43,8 +43,8 @@ void MakeCaption(Scene& scene, DungeonRefs& refs) {
   GameObject& caption =
       kit::MakeElement(scene, "gameover", *refs.canvas, {0.5f, 0.5f}, {0, 60}, {640, 320});
   kit::MakeImage(scene, "gameoverPicture", caption, "ui_death", {0.5f, 0.5f}, {0, 50}, {256, 192});
-  kit::MakeText(scene, "gameoverText", caption, "GAME OVER", {0.5f, 0.5f}, {0, -110}, {640, 90},
-                72, engine::Text::Alignment::MiddleCenter, engine::Color(1, 0.35f, 0.35f));
+  kit::MakeText(scene, "gameoverText", caption, "GAME OVER", {0.5f, 0.5f}, {0, -110}, {640, 90}, 72,
+                engine::Text::Alignment::MiddleCenter, engine::Color(1, 0.35f, 0.35f));
   caption.AddComponent<GameOver>();
   caption.SetActive(false);
   refs.objects["gameover"] = &caption;
@@ -57,9 +57,9 @@ const char* HeroCoat(int catNumber) {
 }
 
 const std::vector<std::string>& HeroSoundNames() {
-  static const std::vector<std::string> names{
-      "GetItem",    "Eat",   "Die",       "Click",      "StageClear", "BonusStage",
-      "MaxHP",      "HolySound", "GhostLaugh", "Explosion", "IntroLoop"};
+  static const std::vector<std::string> names{"GetItem",    "Eat",        "Die",      "Click",
+                                              "StageClear", "BonusStage", "MaxHP",    "HolySound",
+                                              "GhostLaugh", "Explosion",  "IntroLoop"};
   return names;
 }
 
@@ -68,9 +68,9 @@ std::vector<engine::AudioClipRef> HeroClips() {
   std::vector<engine::AudioClipRef> clips;
   for (const std::string& name : HeroSoundNames()) {
     engine::AudioClipRef rendered = library.Effect("Hero" + name);
-    clips.push_back(rendered ? engine::AudioClip::Make(name, rendered->sampleRate(),
-                                                       rendered->samples())
-                             : nullptr);
+    clips.push_back(rendered
+                        ? engine::AudioClip::Make(name, rendered->sampleRate(), rendered->samples())
+                        : nullptr);
   }
   return clips;
 }
@@ -111,8 +111,9 @@ void BuildDungeonHero(Scene& scene, DungeonRefs& refs) {
   GameObject& ghost =
       kit::MakeSprite(scene, "ghostOnTheShoulder", "ghost_small_0",
                       hero.transform().position() + kGhostOffset, &hero, "Player", 1);
-  ghost.AddComponent<engine::FrameEffect>(std::vector<std::string>{"ghost_small_0", "ghost_small_1"},
-                                          3, engine::FrameEffect::WhenDone::Loop);
+  ghost.AddComponent<engine::FrameEffect>(
+      std::vector<std::string>{"ghost_small_0", "ghost_small_1"}, 3,
+      engine::FrameEffect::WhenDone::Loop);
   ghost.SetActive(false);
   player.ghostOnTheShoulder = &ghost;
   refs.objects["ghostOnTheShoulder"] = &ghost;

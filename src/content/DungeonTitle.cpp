@@ -49,8 +49,8 @@ void BuildTitleWorld(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   kit::TileArea(scene, intro, "floor_dark", 20, 13, {-3.0f, -1.95f});
   for (int row = 0; row < 3; ++row)
     for (int x = 0; x < 20; ++x)
-      kit::MakeSprite(scene, "rock", "rock",
-                      {-3.0f + kCell * x + kCell / 2, 1.8f - kCell * row, 0}, &intro, "Default", 0);
+      kit::MakeSprite(scene, "rock", "rock", {-3.0f + kCell * x + kCell / 2, 1.8f - kCell * row, 0},
+                      &intro, "Default", 0);
 
   // The cave's picture stands on its bottom edge; the cat vanishes into its dark mouth.
   GameObject& cave = kit::MakeSprite(scene, "cave", "cave", {0, 1.12f, 0}, &intro, "Default", 1);
@@ -76,7 +76,8 @@ void BuildTitleWorld(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   AddTrigger(cat, {10 * kPixel, 10 * kPixel});
   cat.AddComponent<engine::Rigidbody2D>();
   // The bubble rides beside the cat's head; it shows only while the cat pauses.
-  GameObject& chat = kit::MakeSprite(scene, "chat", "bubble", {0.36f, -0.62f, -5}, &cat, "Effect", 0);
+  GameObject& chat =
+      kit::MakeSprite(scene, "chat", "bubble", {0.36f, -0.62f, -5}, &cat, "Effect", 0);
   chat.SetActive(false);
   refs.objects["introCat"] = &cat;
   refs.objects["chat"] = &chat;
@@ -111,19 +112,16 @@ void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   // Drawn first, so that the title text and the start control stand on them.
   FadeInAfterMinutes& band = FadeInImage(scene, "temp1", canvas, "", {0.5f, 0.5f}, {0, 158},
                                          {1280, 150}, Color(0.02f, 0.015f, 0.04f), 0.3f, 0.8f);
-  FadeInAfterMinutes& fishLeft =
-      FadeInImage(scene, "temp2", canvas, "fish", {0.5f, 0.5f}, {-330, 158}, {72, 48},
-                  Color::White(), 1.0f, 0.8f);
-  FadeInAfterMinutes& fishRight =
-      FadeInImage(scene, "temp3", canvas, "fish", {0.5f, 0.5f}, {330, 158}, {72, 48},
-                  Color::White(), 1.5f, 0.8f);
-  FadeInAfterMinutes& glow =
-      FadeInImage(scene, "temp4", canvas, "button_frame", {0.5f, 0}, {0, 68}, {352, 124},
-                  Color(1, 0.86f, 0.45f), 2.0f, 0.6f);
+  FadeInAfterMinutes& fishLeft = FadeInImage(scene, "temp2", canvas, "fish", {0.5f, 0.5f},
+                                             {-330, 158}, {72, 48}, Color::White(), 1.0f, 0.8f);
+  FadeInAfterMinutes& fishRight = FadeInImage(scene, "temp3", canvas, "fish", {0.5f, 0.5f},
+                                              {330, 158}, {72, 48}, Color::White(), 1.5f, 0.8f);
+  FadeInAfterMinutes& glow = FadeInImage(scene, "temp4", canvas, "button_frame", {0.5f, 0}, {0, 68},
+                                         {352, 124}, Color(1, 0.86f, 0.45f), 2.0f, 0.6f);
 
-  engine::Text& title = kit::MakeText(scene, "titleText", canvas, "Quillavo", {0.5f, 0.5f},
-                                      {0, 158}, {800, 120}, 96,
-                                      engine::Text::Alignment::MiddleCenter, Color(1, 0.86f, 0.45f));
+  engine::Text& title =
+      kit::MakeText(scene, "titleText", canvas, "Quillavo", {0.5f, 0.5f}, {0, 158}, {800, 120}, 96,
+                    engine::Text::Alignment::MiddleCenter, Color(1, 0.86f, 0.45f));
   auto& titleWords = title.gameObject().AddComponent<MultiLanguage>();
   titleWords.kor = "Quillavo";
   titleWords.eng = "Quillavo";

@@ -44,7 +44,7 @@ constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr Color kCream{1.0f, 0.94f, 0.78f, 1.0f};
 constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr Color kHpBlue{0.45f, 0.7f, 1.0f, 1.0f};
-constexpr Color kCardText{0.16f, 0.11f, 0.09f, 1.0f};
+constexpr Color kCardText{1.0f, 0.94f, 0.78f, 1.0f};  // light on the dark cards
 // The offset of a text's pixel shadow.
 constexpr Vector2 kShadowOffset{3, -3};
 // Where the offer card waits before it slides and turns into place.
@@ -53,7 +53,9 @@ constexpr float kOfferCardTurn = 40.0f;
 // The curtain's side before it grows to FindItem::kCurtainScale.
 constexpr float kCurtainSide = 40.0f;
 
-void Keep(DungeonRefs& refs, GameObject& object) { refs.objects[object.name] = &object; }
+void Keep(DungeonRefs& refs, GameObject& object) {
+  refs.objects[object.name] = &object;
+}
 
 void Words(Text& text, const std::string& kor, const std::string& eng) {
   auto& words = text.gameObject().AddComponent<MultiLanguage>();
@@ -72,8 +74,8 @@ Text& ShadowedText(Scene& scene, DungeonRefs& refs, const std::string& name,
                                {offset.x + kShadowOffset.x, offset.y + kShadowOffset.y}, size,
                                fontSize, align, kShadow);
   Keep(refs, shadow.gameObject());
-  Text& label = kit::MakeText(scene, name, parent, text, anchor, offset, size, fontSize, align,
-                              color);
+  Text& label =
+      kit::MakeText(scene, name, parent, text, anchor, offset, size, fontSize, align, color);
   Keep(refs, label.gameObject());
   return label;
 }
@@ -86,8 +88,8 @@ GameObject& Card(Scene& scene, const std::string& name, GameObject& parent, Vect
 // A full-screen panel over the board: a dim backdrop that also keeps touches off the board.
 GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name,
                         GameObject& canvas, Color backdrop = kDim) {
-  GameObject& panel = kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800},
-                                     backdrop);
+  GameObject& panel =
+      kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, backdrop);
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
   Keep(refs, panel);
@@ -136,46 +138,45 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   bar.GetComponent<engine::Image>()->raycastTarget = true;
 
   // Hit points: the heart and "hp/max"; the figure's parent pops when it changes.
-  GameObject& hp = kit::MakeElement(scene, "hpGroup", bar, {0, 0.5f}, {120, 0}, {208, 80});
-  GameObject& heart =
-      kit::MakeImage(scene, "heart", hp, "ui_heart", {0, 0.5f}, {40, 0}, {64, 64});
+  GameObject& hp = kit::MakeElement(scene, "hpGroup", bar, {0, 0.5f}, {124, 0}, {208, 80});
+  GameObject& heart = kit::MakeImage(scene, "heart", hp, "ui_heart", {0, 0.5f}, {40, 0}, {64, 64});
   Keep(refs, heart);
-  ShadowedText(scene, refs, "hpText1", "hpText2", hp, "3", {0, 0.5f}, {116, 2}, {64, 48}, 32,
+  ShadowedText(scene, refs, "hpText1", "hpText2", hp, "3", {0, 0.5f}, {112, 2}, {64, 48}, 32,
                Align::MiddleRight, kHpBlue);
-  kit::MakeText(scene, "hpSlash", hp, "/", {0, 0.5f}, {158, 2}, {16, 48}, 32, Align::MiddleCenter,
+  kit::MakeText(scene, "hpSlash", hp, "/", {0, 0.5f}, {152, 2}, {16, 48}, 32, Align::MiddleCenter,
                 kCream);
-  ShadowedText(scene, refs, "totalHpText1", "totalHpText2", hp, "3", {0, 0.5f}, {200, 2},
-               {64, 48}, 32, Align::MiddleLeft, kCream);
+  ShadowedText(scene, refs, "totalHpText1", "totalHpText2", hp, "3", {0, 0.5f}, {192, 2}, {64, 48},
+               32, Align::MiddleLeft, kCream);
 
   // Fish: the icon sits in a holder at a quarter scale that pops to 0.4 when fish come in.
-  GameObject& fish = kit::MakeElement(scene, "fishGroup", bar, {0, 0.5f}, {344, 0}, {144, 80});
+  GameObject& fish = kit::MakeElement(scene, "fishGroup", bar, {0, 0.5f}, {328, 0}, {144, 80});
   GameObject& fishHolder =
       kit::MakeElement(scene, "fishIcon", fish, {0, 0.5f}, {32, 0}, {192, 192});
   fishHolder.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
   GameObject& fishobj =
       kit::MakeImage(scene, "fishobj", fishHolder, "ui_fish", {0.5f, 0.5f}, {0, 0}, {192, 192});
   Keep(refs, fishobj);
-  ShadowedText(scene, refs, "fishText", "fishText1", fish, "0", {0, 0.5f}, {104, 2}, {80, 48},
-               32, Align::MiddleLeft, kCream);
+  ShadowedText(scene, refs, "fishText", "fishText1", fish, "0", {0, 0.5f}, {104, 2}, {80, 48}, 32,
+               Align::MiddleLeft, kCream);
 
-  Counter pen = MakeCounter(scene, refs, bar, "penGroup", 496, "penIcon", "ui_pen", "penText",
+  Counter pen = MakeCounter(scene, refs, bar, "penGroup", 464, "penIcon", "ui_pen", "penText",
                             "penText1", "1");
   (void)pen;
-  MakeCounter(scene, refs, bar, "catGroup", 648, "catobj", "ui_catflag", "fakeflagText1",
+  MakeCounter(scene, refs, bar, "catGroup", 600, "catobj", "ui_catflag", "fakeflagText1",
               "fakeflagText2", "0");
-  MakeCounter(scene, refs, bar, "bombGroup", 800, "bombobj", "ui_bomb", "bombText1",
-              "bombText2", "0");
-  MakeCounter(scene, refs, bar, "goldfishGroup", 952, "goldfishIcon", "ui_goldfish",
+  MakeCounter(scene, refs, bar, "bombGroup", 736, "bombobj", "ui_bomb", "bombText1", "bombText2",
+              "0");
+  MakeCounter(scene, refs, bar, "goldfishGroup", 872, "goldfishIcon", "ui_goldfish",
               "goldfishText1", "goldfishText2", "0");
 
-  ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : 1", {1, 0.5f}, {-232, 2},
+  ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : 1", {1, 0.5f}, {-216, 2},
                {208, 48}, 32, Align::MiddleCenter, kGold);
   kit::MakeButton(scene, "settingButton", bar, "GameManager.ShowSettingWindow", "ui_settings",
-                  {1, 0.5f}, {-64, 0}, {64, 64});
+                  {1, 0.5f}, {-56, 0}, {64, 64});
 
   // The message strip: the strip and its line are one object, shown while a message lasts.
-  GameObject& desc = kit::MakeImage(scene, "desc1", ui, "ui_strip", {0.5f, 0}, {0, 72},
-                                    {800, 64}, Color(1, 1, 1, 0.92f));
+  GameObject& desc = kit::MakeImage(scene, "desc1", ui, "ui_strip", {0.5f, 0}, {0, 72}, {800, 64},
+                                    Color(1, 1, 1, 0.92f));
   desc.GetComponent<engine::Image>()->raycastTarget = false;
   Text& line = desc.AddComponent<Text>();
   line.fontSize = 32;
@@ -186,9 +187,9 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 
   // The dig control, bottom right, within reach of the thumb.
   GameObject& dig = kit::MakeButton(scene, "digButton", ui, "GameManager.Dig", "ui_dig", {1, 0},
-                                    {-104, 120}, {144, 144});
+                                    {-104, 136}, {144, 144});
   Keep(refs, dig);
-  Text& digLabel = kit::MakeText(scene, "digText", ui, "파기", {1, 0}, {-104, 24}, {160, 48}, 32,
+  Text& digLabel = kit::MakeText(scene, "digText", ui, "파기", {1, 0}, {-104, 40}, {160, 48}, 32,
                                  Align::MiddleCenter, kCream);
   Words(digLabel, "파기", "Dig");
 
@@ -214,8 +215,8 @@ void BuildFoundPiece(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& panel = ScreenPanel(scene, refs, "findItem", canvas);
   panel.AddComponent<FindItem>();
   GameObject& card = Card(scene, "findItemCard", panel, {0.5f, 0.5f}, {0, 0}, {576, 576});
-  Text& caption = kit::MakeText(scene, "findItemText", card, "", {0.5f, 1}, {0, -64}, {512, 64},
-                                48, Align::MiddleCenter, kCardText);
+  Text& caption = kit::MakeText(scene, "findItemText", card, "", {0.5f, 1}, {0, -96}, {512, 64}, 48,
+                                Align::MiddleCenter, kGold);
   Keep(refs, caption.gameObject());
   GameObject& picture =
       kit::MakeImage(scene, "findItemImage", card, "", {0.5f, 0.5f}, {0, 16}, {320, 320});
@@ -232,13 +233,13 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& offer = ScreenPanel(scene, refs, "askAd", canvas, Color(0, 0, 0, 0));
   GameObject& card = Card(scene, "askAdCard", offer, {0.5f, 0.5f}, kOfferCardStart, {640, 416});
   card.transform().SetLocalEulerAngles({0, 0, kOfferCardTurn});
-  Text& caption = kit::MakeText(scene, "askAdText", card, "", {0.5f, 1}, {0, -112}, {576, 160},
-                                32, Align::MiddleCenter, kCardText);
+  Text& caption = kit::MakeText(scene, "askAdText", card, "", {0.5f, 1}, {0, -112}, {576, 160}, 32,
+                                Align::MiddleCenter, kCardText);
   Words(caption, "수고했어요!\n이제 집으로 돌아가요.", "Well done!\nTime to go home.");
   // The advert's control waits, hidden, for the advert service.
-  GameObject& advert = LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD",
-                                      {0.5f, 0}, {0, 176}, {448, 80}, "광고 보고 물고기 두 배",
-                                      "Watch an ad: fish x2");
+  GameObject& advert =
+      LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0}, {0, 176},
+                     {448, 80}, "광고 보고 물고기 두 배", "Watch an ad: fish x2");
   advert.SetActive(false);
   Keep(refs, advert);
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
@@ -261,7 +262,7 @@ void BuildCurtain(Scene& scene, DungeonRefs& refs) {
 void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::string& name,
                const std::string& picture, const std::string& text1, const std::string& text2,
                const std::string& korean) {
-  GameObject& hint = Card(scene, name, canvas, {1, 0.5f}, {-320, -16}, {576, 352});
+  GameObject& hint = Card(scene, name, canvas, {1, 0.5f}, {-320, 24}, {576, 352});
   hint.AddComponent<Panel>();
   auto& button = hint.AddComponent<engine::Button>();
   button.operation = "GameManager.None";
@@ -273,13 +274,12 @@ void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::s
   kit::MakeImage(scene, name + "Picture", hint, picture, {0.5f, 1}, {0, -72}, {96, 96})
       .GetComponent<engine::Image>()
       ->raycastTarget = false;
-  kit::MakeImage(scene, name + "Close", hint, "ui_close", {1, 1}, {-40, -40}, {32, 32})
+  kit::MakeImage(scene, name + "Close", hint, "ui_close", {1, 1}, {-56, -56}, {32, 32})
       .GetComponent<engine::Image>()
       ->raycastTarget = false;
   ShadowedText(scene, refs, text1, text2, hint, korean, {0.5f, 0}, {0, 112}, {528, 176}, 32,
                Align::MiddleCenter, kCardText)
       .lineSpacing = 1.1f;
-  refs.objects[text2]->GetComponent<Text>()->color = Color(0.55f, 0.45f, 0.35f, 0.5f);
   refs.objects[text2]->GetComponent<Text>()->lineSpacing = 1.1f;
   hint.SetActive(false);
 }
@@ -291,8 +291,8 @@ void BuildHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
             "모든 지뢰에 깃발을 꽂으면\n보너스 아이템이 나와요.");
   BuildHint(scene, refs, canvas, "GhostDesc", "ui_ghost_hint", "GhostDesc1", "GhostDesc2",
             "유령\n불을 싫어한다.\n폭발이나 십자가를\n보면 사라진다.");
-  BuildHint(scene, refs, canvas, "BombManDesc", "ui_bombman_hint", "BombManDesc1",
-            "BombManDesc2", "폭탄돌이\n정면으로만 걷는다.\n건드리면 터짐.\n터질때까지 시간이 걸림.");
+  BuildHint(scene, refs, canvas, "BombManDesc", "ui_bombman_hint", "BombManDesc1", "BombManDesc2",
+            "폭탄돌이\n정면으로만 걷는다.\n건드리면 터짐.\n터질때까지 시간이 걸림.");
 }
 
 void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -304,8 +304,8 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Text& ask = kit::MakeText(scene, "bonusText", card, "", {0.5f, 0.5f}, {0, 0}, {544, 112}, 32,
                             Align::MiddleCenter, kCardText);
   Words(ask, "보너스 방이에요!\n선물을 받을까요?", "A bonus room!\nWill you take the gift?");
-  LabelledButton(scene, "bonusYes", card, "GameManager.GetFish", {0.5f, 0}, {-136, 80},
-                 {240, 80}, "받기", "Take");
+  LabelledButton(scene, "bonusYes", card, "GameManager.GetFish", {0.5f, 0}, {-136, 80}, {240, 80},
+                 "받기", "Take");
   LabelledButton(scene, "bonusNo", card, "GameManager.NoWatchVideoForBonusRoom", {0.5f, 0},
                  {136, 80}, {240, 80}, "괜찮아요", "No thanks");
   panel.SetActive(false);
@@ -317,15 +317,15 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& panel = ScreenPanel(scene, refs, "setting", canvas);
   GameObject& card = Card(scene, "settingCard", panel, {0.5f, 0.5f}, {0, 0}, {544, 448});
-  Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -64}, {448, 64},
+  Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -96}, {448, 64},
                               48, Align::MiddleCenter, kCardText);
   Words(title, "설정", "Settings");
-  GameObject& close = kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow",
-                                      "ui_close", {1, 1}, {-48, -48}, {64, 64});
+  GameObject& close =
+      kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
+                      {1, 1}, {-64, -64}, {64, 64});
   Keep(refs, close);
   GameObject& giveUp = LabelledButton(scene, "reStageButton", card, "GameManager.ReStage",
-                                      {0.5f, 0}, {0, 96}, {352, 80}, "포기하고 집으로",
-                                      "Give up");
+                                      {0.5f, 0}, {0, 96}, {352, 80}, "포기하고 집으로", "Give up");
   Keep(refs, giveUp);
   panel.SetActive(false);
 }

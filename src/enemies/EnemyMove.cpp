@@ -1,5 +1,5 @@
 // EnemyMove: waking, the movement sequence, flags as lures, flagged mines, the walking bomb's
-// explosion, and the enemy's own route search (octile A* over opened cells).
+// explosion, and the enemy's route search (the board's path finder with the enemy's rules).
 #include "enemies/EnemyMove.h"
 
 #include <algorithm>
@@ -69,9 +69,11 @@ void EnemyMove::Update() {
   if (!readyToMove) return;
   const Player* hero = Player::instance.get();
   if (!hero) return;
-  if (PlanarDistance(transform().position(), hero->transform().position()) >= kWakeDistance)
-    return;
+  if (PlanarDistance(transform().position(), hero->transform().position()) >= kWakeDistance) return;
   readyToMove = false;
+  // A wake-up while a walk is under way (leaving the bonus room wakes every enemy) lets that
+  // walk go on: a second copy side by side would move the enemy twice each frame.
+  if (IsSequenceRunning(kMoveEnemy)) return;
   StartSequence(kMoveEnemy, MoveEnemy());
 }
 
@@ -307,6 +309,8 @@ void EnemyMove::FindPath(Tile* start, Tile* target) {
   finder_.FindPath(Grid(), start, target, SearchRules(), path);
 }
 
-void EnemyMove::RetracePath(Tile* start, Tile* end) { PathFinder::RetracePath(start, end, path); }
+void EnemyMove::RetracePath(Tile* start, Tile* end) {
+  PathFinder::RetracePath(start, end, path);
+}
 
 }  // namespace quillavo

@@ -6,13 +6,17 @@
 
 namespace quillavo {
 
-void GameOver::Awake() { vec = transform().localScale(); }
+void GameOver::Awake() {
+  vec = transform().localScale();
+}
 
 void GameOver::Gameover() {
   transform().SetLocalScale({0.02f, 0.02f, 0});
   engine::Tweens::Scale(transform(), {1, 1, 1}, kPopSeconds);
 }
 
-void GameOver::ReturnScale() { transform().SetLocalScale(vec); }
+void GameOver::ReturnScale() {
+  transform().SetLocalScale(vec);
+}
 
 }  // namespace quillavo

@@ -65,8 +65,6 @@ void CountTo(const engine::Ref<engine::Text>& label, int value) {
   engine::Tweens::Count(*label, ShownNumber(*label, value), value, kCountSeconds, true);
 }
 
-engine::Animator* Controller(const engine::Ref<engine::Animator>& ani) { return ani.get(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -94,8 +92,8 @@ void Player::Awake() {
 }
 
 void Player::Start() {
-  if (!ani) ani = gameObject().GetComponent<engine::Animator>();
-  if (engine::Animator* a = Controller(ani)) {
+  if (!ani) ani = gameObject().GetComponentInChildren<engine::Animator>();
+  if (engine::Animator* a = ani.get()) {
     a->speed = 1;
     // Events of the hero's animations.
     a->SetEventHandler("Boring", [this] { Boring(); });
@@ -136,7 +134,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
         case ItemType::FakeFlag:
           AudioPlay(AudioNum::MaxHP);
           fakeflag += 1;
-          Grow(catobj.get(), kReturnScaleCatCall, kIconReturnSeconds);
+          Grow(catobj.get(), kReturnScaleCatCall, &Player::ReturnScaleCat, kIconReturnSeconds);
           ChangeFakeFlagText();
           engine::Destroy(&body);
           break;
@@ -242,10 +240,9 @@ void Player::DiscoverAroundHero(int x, int y) {
     bool two;
   };
   static constexpr Behind kBehind[] = {
-      {-1, 0, -2, 0, 0, 0, false},  {0, -1, 0, -2, 0, 0, false},
-      {-1, 1, -2, 1, -1, 2, true},  {-1, -1, -2, -1, -1, -2, true},
-      {0, 1, 0, 2, 0, 0, false},    {1, 0, 2, 0, 0, 0, false},
-      {1, 1, 2, 1, 1, 2, true},     {1, -1, 2, -1, 1, -2, true},
+      {-1, 0, -2, 0, 0, 0, false},    {0, -1, 0, -2, 0, 0, false}, {-1, 1, -2, 1, -1, 2, true},
+      {-1, -1, -2, -1, -1, -2, true}, {0, 1, 0, 2, 0, 0, false},   {1, 0, 2, 0, 0, 0, false},
+      {1, 1, 2, 1, 1, 2, true},       {1, -1, 2, -1, 1, -2, true},
   };
   for (const Behind& b : kBehind) {
     if (!map->TilesOpenStatus(r + b.nx, c + b.ny)) continue;
@@ -285,7 +282,7 @@ void Player::Dig() {
   UpdateFish();
   RefreshHPText();
   if (hp > 0) {
-    if (engine::Animator* a = Controller(ani)) {
+    if (engine::Animator* a = ani.get()) {
       a->SetInteger("Move", 0);
       a->SetTrigger("dig");
     }
@@ -294,12 +291,10 @@ void Player::Dig() {
   }
   // Unscaled, and apart from the scheduled calls that SetAni cancels.
   engine::Tweens::DelayedCall(*this, kDigDeathSeconds, [this] {
-                                GameManager* gm = GameManager::instance.get();
-                                if (gm && gm->resultImg && gm->resultImg->activeInHierarchy())
-                                  return;
-                                Death();
-                              })
-      .SetUpdate(engine::TimeKind::Real);
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->resultImg && gm->resultImg->activeInHierarchy()) return;
+    Death();
+  }).SetUpdate(engine::TimeKind::Real);
 }
 
 void Player::Eat() {
@@ -333,7 +328,7 @@ void Player::EatGoldFish() {
   static const std::string kKo = "최고HP 1증가, HP회복", kEn = "Max HP +1, HP recover";
   DescChange(Pick(kKo, kEn));
   if (goldfish <= 0) return;
-  Grow(heart.get(), kReturnScaleCall, kHeartReturnSeconds);
+  Grow(heart.get(), kReturnScaleCall, &Player::ReturnScale, kHeartReturnSeconds);
   AudioPlay(AudioNum::MaxHP);
   goldfish -= 1;
   UpdateGoldFish();
@@ -382,15 +377,16 @@ void Player::DescChange(const std::string& str) {
   message_ = str;
   // Each message clears the strip 2 s later, whatever came after it.
   engine::Tweens::DelayedCall(*this, kMessageSeconds, [this] {
-                                message_.clear();
-                                if (!desc1) return;
-                                desc1->text.clear();
-                                desc1->gameObject().SetActive(false);
-                              })
-      .SetUpdate(engine::TimeKind::Real);
+    message_.clear();
+    if (!desc1) return;
+    desc1->text.clear();
+    desc1->gameObject().SetActive(false);
+  }).SetUpdate(engine::TimeKind::Real);
 }
 
-std::string Player::message() const { return message_; }
+std::string Player::message() const {
+  return message_;
+}
 
 void Player::RefreshHPText() {
   if (hpText1) {
@@ -462,21 +458,24 @@ void ReturnIconScale(const engine::Ref<engine::GameObject>& icon) {
 }
 }  // namespace
 
-void Player::ReturnScale() { ReturnIconScale(heart); }
-void Player::ReturnScaleFish() { ReturnIconScale(fishobj); }
-void Player::ReturnScaleCat() { ReturnIconScale(catobj); }
-void Player::ReturnScaleBomb() { ReturnIconScale(bombobj); }
+void Player::ReturnScale() {
+  ReturnIconScale(heart);
+}
+void Player::ReturnScaleFish() {
+  ReturnIconScale(fishobj);
+}
+void Player::ReturnScaleCat() {
+  ReturnIconScale(catobj);
+}
+void Player::ReturnScaleBomb() {
+  ReturnIconScale(bombobj);
+}
 
-void Player::Grow(engine::GameObject* icon, const char* returnCall, float delay) {
+void Player::Grow(engine::GameObject* icon, const char* returnCall, void (Player::*ret)(),
+                  float delay) {
   if (icon)
     if (auto* growing = icon->GetComponent<GettingBigger>()) growing->change = true;
-  std::string name = returnCall;
-  Invoke(name, delay, [this, name] {
-    if (name == kReturnScaleCall) ReturnScale();
-    else if (name == kReturnScaleFishCall) ReturnScaleFish();
-    else if (name == kReturnScaleCatCall) ReturnScaleCat();
-    else ReturnScaleBomb();
-  });
+  Invoke(returnCall, delay, [this, ret] { (this->*ret)(); });
 }
 
 void Player::Pop(engine::GameObject* target, float peak, float rest) {
@@ -497,7 +496,7 @@ void Player::CancelAnimationTimers() {
 
 void Player::SetAni(int move) {
   CancelAnimationTimers();
-  engine::Animator* a = Controller(ani);
+  engine::Animator* a = ani.get();
   auto walk = [a](float x, float y) {
     if (!a) return;
     a->SetInteger("Move", 0);
@@ -522,14 +521,30 @@ void Player::SetAni(int move) {
       hp = maxhp;
       RefreshHPText();
       break;
-    case Behavior::Up: walk(0, 1); break;
-    case Behavior::Right: walk(1, 0); break;
-    case Behavior::Left: walk(-1, 0); break;
-    case Behavior::Down: walk(0, -1); break;
-    case Behavior::UpRight: walk(1, 1); break;
-    case Behavior::DownRight: walk(1, -1); break;
-    case Behavior::UpLeft: walk(-1, 1); break;
-    case Behavior::DownLeft: walk(-1, -1); break;
+    case Behavior::Up:
+      walk(0, 1);
+      break;
+    case Behavior::Right:
+      walk(1, 0);
+      break;
+    case Behavior::Left:
+      walk(-1, 0);
+      break;
+    case Behavior::Down:
+      walk(0, -1);
+      break;
+    case Behavior::UpRight:
+      walk(1, 1);
+      break;
+    case Behavior::DownRight:
+      walk(1, -1);
+      break;
+    case Behavior::UpLeft:
+      walk(-1, 1);
+      break;
+    case Behavior::DownLeft:
+      walk(-1, -1);
+      break;
     case Behavior::Die:
       if (a) {
         a->SetInteger("Move", 0);
@@ -548,42 +563,49 @@ void Player::SetAni(int move) {
 }
 
 void Player::SetAni(const std::string& str) {
-  if (engine::Animator* a = Controller(ani)) {
+  if (engine::Animator* a = ani.get()) {
     a->SetInteger("Move", 0);
     a->SetTrigger(str);
   }
 }
 
-void Player::DamageAni() { SetAni(std::string("damage")); }
-void Player::DieAni() { SetAni(std::string("die")); }
-void Player::Idle() { SetAni(std::string("idle")); }
+void Player::DamageAni() {
+  SetAni(std::string("damage"));
+}
+void Player::DieAni() {
+  SetAni(std::string("die"));
+}
+void Player::Idle() {
+  SetAni(std::string("idle"));
+}
 
 void Player::Boring() {
-  engine::Animator* a = Controller(ani);
+  engine::Animator* a = ani.get();
   if (!a || a->GetInteger("Move") != 0) return;
   a->SetInteger("Move", static_cast<int>(Behavior::Boring));
   Invoke(kSleepCall, static_cast<float>(kSleepAfterBoredSeconds), [this] { Sleep(); });
 }
 
 void Player::Sleep() {
-  engine::Animator* a = Controller(ani);
+  engine::Animator* a = ani.get();
   if (!a || a->GetInteger("Move") != static_cast<int>(Behavior::Boring)) return;
-  a->SetInteger("Move", engine::Engine::Get().random().IntExclusive(
-                            static_cast<int>(Behavior::Sleep), static_cast<int>(Behavior::Relex) + 1));
+  a->SetInteger("Move",
+                engine::Engine::Get().random().IntExclusive(static_cast<int>(Behavior::Sleep),
+                                                            static_cast<int>(Behavior::Relex) + 1));
 }
 
 void Player::RandomAnimation() {
   engine::Random& random = engine::Engine::Get().random();
   const int which = random.IntExclusive(1, 11);
-  if (engine::Animator* a = Controller(ani)) a->SetTrigger(std::to_string(which));
+  if (engine::Animator* a = ani.get()) a->SetTrigger(std::to_string(which));
   const int wait = random.IntExclusive(5, 15);
   Invoke(kRandomAnimationCall, static_cast<float>(wait), [this] { RandomAnimation(); });
 }
 
 void Player::AudioPlay(int num) {
   if (num < 0 || num >= static_cast<int>(clip.size())) return;
-  const bool front = num == static_cast<int>(AudioNum::Click) ||
-                     num == static_cast<int>(AudioNum::HolySound);
+  const bool front =
+      num == static_cast<int>(AudioNum::Click) || num == static_cast<int>(AudioNum::HolySound);
   engine::AudioSource* channel = front ? audio.get() : eataudio.get();
   if (!channel) return;
   channel->loop = false;
@@ -622,7 +644,7 @@ void Player::Death() {
     gameover->Gameover();
   }
   AudioPlay(AudioNum::Die);
-  if (engine::Animator* a = Controller(ani)) {
+  if (engine::Animator* a = ani.get()) {
     a->SetInteger("Move", 0);
     a->SetTrigger("die");
   }
@@ -642,8 +664,7 @@ void Player::DelayAfterDeath() {
   if (ObjectPooler::instance) ObjectPooler::instance->DisableAll();
   if (!askAd) return;
   askAd->SetActive(true);
-  if (auto* dim = askAd->GetComponent<engine::Image>())
-    engine::Tweens::Fade(*dim, 0.8f, 0.25f);
+  if (auto* dim = askAd->GetComponent<engine::Image>()) engine::Tweens::Fade(*dim, 0.8f, 0.25f);
   if (askAd->transform().childCount() == 0) return;
   engine::Transform& card = askAd->transform().GetChild(0);
   // The card slides in from where the scene left it; a second showing starts from there again

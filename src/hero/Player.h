@@ -179,14 +179,14 @@ class Player : public engine::Component {
  private:
   // Cancels the animation timers (the idle chain), leaving the offer panel's call alone.
   void CancelAnimationTimers();
-  void Grow(engine::GameObject* icon, const char* returnCall, float delay);
+  void Grow(engine::GameObject* icon, const char* returnCall, void (Player::*ret)(), float delay);
   void Pop(engine::GameObject* target, float peak, float rest);
 
   struct CardPose {
     engine::Vector3 position, euler;
   };
-  std::string message_;                // what the strip shows
-  std::optional<CardPose> cardRest_;   // where the scene left the offer card
+  std::string message_;               // what the strip shows
+  std::optional<CardPose> cardRest_;  // where the scene left the offer card
 };
 
 }  // namespace quillavo

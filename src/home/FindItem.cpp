@@ -26,7 +26,9 @@ void FindItem::RegisterOperations(const std::shared_ptr<bool>& owner) {
   bind("FindItem.FadeImg", &FindItem::FadeImg);
 }
 
-void FindItem::Awake() { RegisterOperations(lifetime()); }
+void FindItem::Awake() {
+  RegisterOperations(lifetime());
+}
 
 std::string FindItem::Caption(int number) {
   SaveManager* save = SaveManager::instance.get();
@@ -47,17 +49,17 @@ void FindItem::OnEnable() {
   SaveManager* save = SaveManager::instance.get();
   if (!save) return;
   const int number = save->findItemNumber;
-  if (engine::Image* picture = image.get();
-      picture && number >= 0 && number < static_cast<int>(save->findItems.size())) {
-    const engine::TemplateRef& piece = save->findItems[static_cast<std::size_t>(number)];
-    if (piece) {
-      picture->sprite = engine::Engine::Get().assets().GetSprite(piece->sprite);
-      if (picture->sprite) {
-        if (auto* rect = picture->gameObject().GetComponent<engine::RectTransform>())
-          rect->sizeDelta = {10.0f * static_cast<float>(picture->sprite->rect.w),
-                             10.0f * static_cast<float>(picture->sprite->rect.h)};
-      }
-    }
+  if (engine::Image* picture = image.get()) {
+    const bool known = number >= 0 && number < static_cast<int>(save->findItems.size());
+    const engine::TemplateRef piece =
+        known ? save->findItems[static_cast<std::size_t>(number)] : nullptr;
+    picture->sprite = piece ? engine::Engine::Get().assets().GetSprite(piece->sprite) : nullptr;
+    // A piece without a picture shows no blank square.
+    picture->gameObject().SetActive(picture->sprite != nullptr);
+    auto* rect = picture->gameObject().GetComponent<engine::RectTransform>();
+    if (picture->sprite && rect)
+      rect->sizeDelta = {10.0f * static_cast<float>(picture->sprite->rect.w),
+                         10.0f * static_cast<float>(picture->sprite->rect.h)};
   }
   if (engine::Text* caption = text.get()) caption->text = Caption(number);
 }
@@ -100,6 +102,8 @@ void FindItem::GoToRoom() {
       .OnComplete(load);
 }
 
-void FindItem::FadeImg() { GoToRoom(); }
+void FindItem::FadeImg() {
+  GoToRoom();
+}
 
 }  // namespace quillavo

@@ -8,7 +8,9 @@
 
 namespace quillavo {
 
-void Arrow::OnEnable() { FaceTheDoor(); }
+void Arrow::OnEnable() {
+  FaceTheDoor();
+}
 
 void Arrow::FaceTheDoor() {
   const MapManager* board = MapManager::instance.get();

@@ -10,7 +10,9 @@ constexpr const char* kOffCall = "Off";
 constexpr const char* kOnCall = "On";
 }  // namespace
 
-void Flickering::StartFlickering() { Invoke(kOffCall, spd, [this] { Off(); }); }
+void Flickering::StartFlickering() {
+  Invoke(kOffCall, spd, [this] { Off(); });
+}
 
 void Flickering::OffFlickering() {
   CancelInvoke(kOffCall);

@@ -22,6 +22,19 @@ void HideCanvas::Awake() {
   }
   instance = this;
   if (!render) render = gameObject().GetComponent<engine::Image>();
+  engine::Operations& ops = engine::Engine::Get().operations();
+  const engine::Ref<HideCanvas> self = this;
+  auto bind = [&](const char* name, void (HideCanvas::*op)()) {
+    ops.Register(name, lifetime(), [self, op](const engine::OperationCall&) {
+      if (HideCanvas* cover = self.get()) (cover->*op)();
+    });
+  };
+  bind("HideCanvas.StartHide", &HideCanvas::StartHide);
+  bind("HideCanvas.StartShow", &HideCanvas::StartShow);
+  bind("HideCanvas.HideWhenDie", &HideCanvas::HideWhenDie);
+  bind("HideCanvas.ShowWhenDie", &HideCanvas::ShowWhenDie);
+  bind("HideCanvas.StartFirstGame", &HideCanvas::StartFirstGame);
+  bind("HideCanvas.NewMap", &HideCanvas::NewMap);
 }
 
 void HideCanvas::OnDestroy() {
@@ -45,11 +58,18 @@ void HideCanvas::HideWhenDie() {
   StartSequence("hideoutWhendie", hideoutWhendie());
 }
 
-void HideCanvas::ShowWhenDie() { StartSequence("showWhenDie", showWhenDie()); }
+void HideCanvas::ShowWhenDie() {
+  StartSequence("showWhenDie", showWhenDie());
+}
 
-void HideCanvas::StartFirstGame() { NewMap(); }
+void HideCanvas::StartFirstGame() {
+  NewMap();
+}
 
+// The cover hides the board while it is rebuilt; the new map's StartShow then fades it out.
 void HideCanvas::NewMap() {
+  gameObject().SetActive(true);
+  if (render) render->color.a = 1;
   if (MapManager* board = MapManager::instance.get()) board->NewMap();
 }
 

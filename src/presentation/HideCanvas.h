@@ -33,7 +33,8 @@ class HideCanvas : public engine::Component {
   void HideWhenDie();
   // Shows the title again, fades out, hides itself and starts the title's fade-ins.
   void ShowWhenDie();
-  // A new board (MapManager.NewMap).
+  // A new board (MapManager.NewMap) behind the cover, shown fully opaque first; the board's
+  // ShowNextLevel then reveals it with StartShow.
   void StartFirstGame();
   void NewMap();
 

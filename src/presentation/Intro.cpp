@@ -9,14 +9,20 @@
 namespace quillavo {
 
 namespace {
-constexpr float kWalkSeconds = 2.0f;    // walking before each pause
-constexpr float kPauseSeconds = 1.5f;   // the bubble's pause
-constexpr float kAfterPause = -10.0f;   // t after a pause: the next one comes 12 s later
-constexpr float kWalkSpeed = 0.3f;      // world units per second, upwards
+constexpr float kWalkSeconds = 2.0f;   // walking before each pause
+constexpr float kPauseSeconds = 1.5f;  // the bubble's pause
+constexpr float kAfterPause = -10.0f;  // t after a pause: the next one comes 12 s later
+constexpr float kWalkSpeed = 0.3f;     // world units per second, upwards
 }  // namespace
 
 void Intro::Awake() {
   if (!cam) cam = engine::Camera::main();
+  // The scene may start the little walk again.
+  const engine::Ref<Intro> self = this;
+  engine::Engine::Get().operations().Register("Intro.ReStart", lifetime(),
+                                              [self](const engine::OperationCall&) {
+                                                if (Intro* intro = self.get()) intro->ReStart();
+                                              });
 }
 
 void Intro::Start() {

@@ -102,9 +102,15 @@ void GameManager::Awake() {
 
   if (SaveManager* save = SaveManager::instance.get()) {
     switch (save->language) {
-      case SaveManager::Language::Korea: language = Language::Korean; break;
-      case SaveManager::Language::Japan: language = Language::Japanese; break;
-      default: language = Language::English; break;
+      case SaveManager::Language::Korea:
+        language = Language::Korean;
+        break;
+      case SaveManager::Language::Japan:
+        language = Language::Japanese;
+        break;
+      default:
+        language = Language::English;
+        break;
     }
   }
 
@@ -308,9 +314,13 @@ void GameManager::GameStart() {
   if (HideCanvas* cover = hidecanvas.get()) cover->StartFirstGame();
 }
 
-void GameManager::Exit() { engine::Engine::Get().Quit(); }
+void GameManager::Exit() {
+  engine::Engine::Get().Quit();
+}
 
-void GameManager::GameExit() { engine::Engine::Get().Quit(); }
+void GameManager::GameExit() {
+  engine::Engine::Get().Quit();
+}
 
 void GameManager::DisableSettingWindow() {
   if (Player* hero = Player::instance.get()) hero->AudioPlay(Player::AudioNum::GetItem);
@@ -324,7 +334,9 @@ void GameManager::ShowSettingWindow() {
   engine::Time::SetTimeScale(0);
 }
 
-void GameManager::HideTutorialShadow() { SetShown(tutorialshadow, false); }
+void GameManager::HideTutorialShadow() {
+  SetShown(tutorialshadow, false);
+}
 
 // ---------------------------------------------------------------- digging
 
@@ -345,9 +357,12 @@ void GameManager::Dig() {
     if (SaveManager* save = SaveManager::instance.get()) save->rankingPoint += save->level;
     hero->SetAni("dig");
     engine::Ref<GameManager> self(this);
-    Invoke(kShowResult, 0.5f, [self] {
-      if (GameManager* gm = self.get()) gm->ShowResult();
-    }, engine::TimeKind::Real);
+    Invoke(
+        kShowResult, 0.5f,
+        [self] {
+          if (GameManager* gm = self.get()) gm->ShowResult();
+        },
+        engine::TimeKind::Real);
     return;
   }
 
@@ -483,14 +498,22 @@ engine::Sequence GameManager::MovePlayerToTarget() {
     }
 
     using B = Player::Behavior;
-    if (right && up) hero->SetAni(B::UpRight);
-    else if (right && down) hero->SetAni(B::DownRight);
-    else if (left && down) hero->SetAni(B::DownLeft);
-    else if (left && up) hero->SetAni(B::UpLeft);
-    else if (right) hero->SetAni(B::Right);
-    else if (left) hero->SetAni(B::Left);
-    else if (down) hero->SetAni(B::Down);
-    else if (up) hero->SetAni(B::Up);
+    if (right && up)
+      hero->SetAni(B::UpRight);
+    else if (right && down)
+      hero->SetAni(B::DownRight);
+    else if (left && down)
+      hero->SetAni(B::DownLeft);
+    else if (left && up)
+      hero->SetAni(B::UpLeft);
+    else if (right)
+      hero->SetAni(B::Right);
+    else if (left)
+      hero->SetAni(B::Left);
+    else if (down)
+      hero->SetAni(B::Down);
+    else if (up)
+      hero->SetAni(B::Up);
 
     while (ing) {
       hero = heroRef.get();
@@ -570,7 +593,9 @@ engine::Sequence GameManager::MovePlayerToTarget() {
   if (here->isBonusRoom && !bonusRoom) OpenBonusRoom(*here);
 }
 
-void GameManager::NoMoveDueToDie() { StopSequence(kWalk); }
+void GameManager::NoMoveDueToDie() {
+  StopSequence(kWalk);
+}
 
 engine::Sequence GameManager::EnemyTurn() {
   std::vector<engine::Ref<engine::GameObject>> enemies;
@@ -620,7 +645,12 @@ void GameManager::ShowNextLevel() {
   PlaceBonusRoom();
   // The level's enemies have been placed with the board: wake them, one per frame.
   StopSequence(kEnemyTurn);
-  StartSequence(kEnemyTurn, EnemyTurn());
+  StartSequence(kEnemyTurn, WakeEnemiesNextFrame());
+}
+
+engine::Sequence GameManager::WakeEnemiesNextFrame() {
+  co_await engine::NextFrame{};
+  co_await EnemyTurn();
 }
 
 void GameManager::PlaceBonusRoom() {
@@ -720,7 +750,8 @@ void GameManager::LogoStartFade() {
 
 void GameManager::GhostDescText() {
   const char* korean = "유령\n불을 싫어한다.\n폭발이나 십자가를\n보면 사라진다.";
-  const char* english = "Ghost\nHe hate light.\nIn the holyzone or explosion,\nhe would be disappeared.";
+  const char* english =
+      "Ghost\nHe hate light.\nIn the holyzone or explosion,\nhe would be disappeared.";
   if (language == Language::Japanese) return;
   const char* words = language == Language::Korean ? korean : english;
   SetText(GhostDesc1, words);
@@ -744,7 +775,8 @@ void GameManager::ChangeLanguage() {
   if (language == Language::English) {
     SetText(BombManDesc1, "BombMan\nOnly go straight.\nDo not touch.");
     SetText(BombManDesc2, "BombMan\nOnly go straight.\nDo not touch..");
-    const char* ghost = "Ghost\nHe hate light.\nIn the holyzone or explosion,\nhe would be disappeared.";
+    const char* ghost =
+        "Ghost\nHe hate light.\nIn the holyzone or explosion,\nhe would be disappeared.";
     SetText(GhostDesc1, ghost);
     SetText(GhostDesc2, ghost);
     const char* door = "A hidden door\nFind a hidden door,\ngo to next stage.";

@@ -214,6 +214,8 @@ class GameManager : public engine::Component {
   void Release();
   void CancelHold();
   void ReleaseEnemies();
+  // The enemy release once the new board's enemies have started (they wake the next frame).
+  engine::Sequence WakeEnemiesNextFrame();
   void ShowCover();
   void DigMessage(const char* korean, const std::string& english);
 };

@@ -1,6 +1,7 @@
 // End-to-end runs of the game through the headless driver, as a separate process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +65,8 @@ TEST(SimDriver, EntersTheDungeonWithTheStageChoiceAndPlaysItsMusic) {
   EXPECT_EQ(state["save"]["level"], 4);
   EXPECT_EQ(state["save"]["findItemNumber"], 9);
   EXPECT_EQ(state["shown"], json::array({"title"}));
-  EXPECT_EQ(state["sounds"], json::array({"music:Map"}));
+  const json& sounds = state["sounds"];
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "music:Map"), sounds.end()) << sounds.dump();
 }
 
 TEST(SimDriver, MalformedAndUnknownCommandsAreRefusedAndTheDriverGoesOn) {

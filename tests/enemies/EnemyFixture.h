@@ -123,9 +123,10 @@ class EnemyFixture : public testing_support::ServiceFixture {
 
   // An enemy made from the game's template on cell (x, y), awake after one frame.
   EnemyMove& Spawn(EnemyMove::EnemyType type, int x, int y) {
-    engine::TemplateRef t = type == EnemyMove::EnemyType::ghost      ? quillavo::MakeGhostTemplate()
-                            : type == EnemyMove::EnemyType::moveBomb ? quillavo::MakeMoveBombTemplate()
-                                                                     : quillavo::MakePumpkinTemplate();
+    engine::TemplateRef t = type == EnemyMove::EnemyType::ghost ? quillavo::MakeGhostTemplate()
+                            : type == EnemyMove::EnemyType::moveBomb
+                                ? quillavo::MakeMoveBombTemplate()
+                                : quillavo::MakePumpkinTemplate();
     const engine::Vector3 p = Tile::CellPosition(x, y);
     engine::GameObject& o = engine::Instantiate(*t, {p.x, p.y, -1});
     auto* enemy = o.GetComponent<EnemyMove>();

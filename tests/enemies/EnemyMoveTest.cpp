@@ -18,12 +18,9 @@ class FlagChoiceTest : public EnemyFixture {
  protected:
   std::vector<std::string> Layout() const override {
     return {
-        "##################",
-        "#................#",
-        "#................#",
+        "##################", "#................#", "#................#",
         "#..k.....f.....H.#",  // y = 2
-        "#................#",
-        "##################",
+        "#................#", "##################",
     };
   }
 };
@@ -51,12 +48,9 @@ class FlagFollowTest : public EnemyFixture {
  protected:
   std::vector<std::string> Layout() const override {
     return {
-        "##################",
-        "#................#",
-        "#................#",
+        "##################", "#................#", "#................#",
         "#..k........f..H.#",  // y = 2
-        "#................#",
-        "##################",
+        "#................#", "##################",
     };
   }
 };
@@ -140,14 +134,8 @@ class WalkTest : public EnemyFixture {
  protected:
   std::vector<std::string> Layout() const override {
     return {
-        "##########",
-        "#........#",
-        "#........#",
-        "#........#",
-        "#........#",
-        "#........#",
-        "#........#",
-        "##########",
+        "##########", "#........#", "#........#", "#........#",
+        "#........#", "#........#", "#........#", "##########",
     };
   }
   // Runs until the enemy is gone or the time is up, recording each cell it arrives at.
@@ -194,8 +182,10 @@ TEST_F(WalkTest, NoEnemyEntersTheCrossOrACoveredCell) {
   // A wall of cross and covered cells with one gap, on the ghost's straight way.
   for (int y = 1; y <= 6; ++y) {
     if (y == 6) continue;  // the gap
-    if (y % 2) Cell(4, y).isCross = true;
-    else Cell(4, y).isOpened = false;
+    if (y % 2)
+      Cell(4, y).isCross = true;
+    else
+      Cell(4, y).isOpened = false;
   }
   PlaceHero(7, 1);
   EnemyMove& ghost = Spawn(Type::ghost, 1, 1);
@@ -261,8 +251,8 @@ TEST_F(WalkTest, AWalkingBombsExplosionHurtsTheHeroOnlyOnItsOwnCell) {
     int heroX, heroY;
     bool hurt;
   };
-  for (const Case& c : {Case{3, 3, true}, Case{4, 3, false}, Case{3, 4, false},
-                        Case{2, 2, false}}) {
+  for (const Case& c :
+       {Case{3, 3, true}, Case{4, 3, false}, Case{3, 4, false}, Case{2, 2, false}}) {
     hero->maxhp = 10;
     hero->hp = 10;
     PlaceHero(c.heroX, c.heroY);
@@ -316,6 +306,18 @@ TEST_F(WalkTest, AnEnemyWakesOnceAndOnlyMovesWithinFifteenUnitsOfTheHero) {
   engine->Step();
   EXPECT_FALSE(ghost.readyToMove);
   EXPECT_TRUE(ghost.IsSequenceRunning("MoveEnemy"));
+}
+
+TEST_F(WalkTest, AWakeUpDuringAWalkDoesNotStartASecondOne) {
+  PlaceHero(8, 3);
+  EnemyMove& ghost = Spawn(Type::ghost, 1, 3);
+  Seconds(0.2);
+  ASSERT_TRUE(ghost.IsSequenceRunning("MoveEnemy"));
+  ghost.readyToMove = true;  // as leaving the bonus room does
+  engine->Step();
+  const float before = ghost.transform().position().x;
+  engine->Step();
+  EXPECT_NEAR(ghost.transform().position().x - before, ghost.spd / 60.0f, 1e-4f);
 }
 
 TEST_F(WalkTest, AMovementSequenceEndsAtOnceWhileTheBonusRoomIsOpen) {

@@ -31,10 +31,11 @@ using quillavo::Player;
 
 inline const std::vector<std::string>& LabelNames() {
   static const std::vector<std::string> names{
-      "hpText1",       "hpText2",       "totalHpText1",      "totalHpText2",     "fishText",
-      "fishText1",     "penText",       "penText1",          "fakeflagText1",    "fakeflagText2",
-      "bombText1",     "bombText2",     "desc1",             "levelText1",       "levelText2",
-      "goldfishText1", "goldfishText2", "goldfishvalueText", "catflagvalueText", "bombvalueText"};
+      "hpText1",       "hpText2",           "totalHpText1",     "totalHpText2",
+      "fishText",      "fishText1",         "penText",          "penText1",
+      "fakeflagText1", "fakeflagText2",     "bombText1",        "bombText2",
+      "desc1",         "levelText1",        "levelText2",       "goldfishText1",
+      "goldfishText2", "goldfishvalueText", "catflagvalueText", "bombvalueText"};
   return names;
 }
 
@@ -61,7 +62,7 @@ class HeroFixture : public testing_support::ServiceFixture {
     ASSERT_TRUE(hero);
     ASSERT_TRUE(gm);
     audio().SoundMute(false);  // start-up silences the audio service
-    Steps(30);  // the start-up label tweens finish
+    Steps(30);                 // the start-up label tweens finish
     engine->audio().TakePlayed();
   }
 
@@ -82,11 +83,11 @@ class HeroFixture : public testing_support::ServiceFixture {
     engine::GameObject& bombBar = bar("bombBar");
     fishBar.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
     for (const std::string& name : LabelNames()) {
-      engine::GameObject& parent = name.rfind("hpText", 0) == 0 ? hpBar
+      engine::GameObject& parent = name.rfind("hpText", 0) == 0    ? hpBar
                                    : name.rfind("penText", 0) == 0 ? penBar
                                                                    : canvas;
-      refs.objects[name] = &MakeText(s, name, parent, "0", {0.5f, 0.5f}, {0, 0}, {100, 40})
-                                .gameObject();
+      refs.objects[name] =
+          &MakeText(s, name, parent, "0", {0.5f, 0.5f}, {0, 0}, {100, 40}).gameObject();
     }
     auto icon = [&](const char* name, engine::GameObject& parent) {
       engine::GameObject& o = MakeElement(s, name, parent, {0.5f, 0.5f}, {0, 0}, {48, 48});
@@ -98,9 +99,8 @@ class HeroFixture : public testing_support::ServiceFixture {
     icon("catobj", canvas);
     icon("bombobj", bombBar);
 
-    engine::GameObject& offer =
-        quillavo::kit::MakeImage(s, "askAd", canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800},
-                                 engine::Color(0, 0, 0, 0));
+    engine::GameObject& offer = quillavo::kit::MakeImage(
+        s, "askAd", canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, engine::Color(0, 0, 0, 0));
     engine::GameObject& offerCard = MakeElement(s, "card", offer, {0.5f, 0.5f}, {0, 0}, {600, 400});
     offerCard.transform().SetLocalPosition({-1000, -700, 0});
     offerCard.transform().SetLocalEulerAngles({0, 0, 40});

@@ -15,9 +15,8 @@ using hero_test::HeroFixture;
 using quillavo::Player;
 using B = Player::Behavior;
 
-const char* const kTriggers[] = {"idle", "walk", "holy", "die", "eat", "damage", "dig",
-                                 "1",    "2",    "3",    "4",   "5",   "6",      "7",
-                                 "8",    "9",    "10"};
+const char* const kTriggers[] = {"idle", "walk", "holy", "die", "eat", "damage", "dig", "1", "2",
+                                 "3",    "4",    "5",    "6",   "7",   "8",      "9",   "10"};
 
 class PlayerAnimationTest : public HeroFixture {
  protected:
@@ -39,15 +38,24 @@ TEST_F(PlayerAnimationTest, SetAniSetsTheParametersOfEachBehaviour) {
     float dirX, dirY;  // checked for the walks
   };
   const Case cases[] = {
-      {B::Idle, {"idle", "walk"}, 0, 0},  {B::Up, {"walk"}, 0, 1},
-      {B::Right, {"walk"}, 1, 0},         {B::Left, {"walk"}, -1, 0},
-      {B::Down, {"walk"}, 0, -1},         {B::UpRight, {"walk"}, 1, 1},
-      {B::DownRight, {"walk"}, 1, -1},    {B::UpLeft, {"walk"}, -1, 1},
-      {B::DownLeft, {"walk"}, -1, -1},    {B::Die, {"die"}, 0, 0},
-      {B::Eat, {"eat"}, 0, 0},            {B::Pray, {"holy"}, 0, 0},
-      {B::Boring, {}, 0, 0},              {B::Sleep, {}, 0, 0},
-      {B::Relex, {}, 0, 0},               {B::Smile, {}, 0, 0},
-      {B::Damage, {}, 0, 0},              {static_cast<B>(40), {}, 0, 0},
+      {B::Idle, {"idle", "walk"}, 0, 0},
+      {B::Up, {"walk"}, 0, 1},
+      {B::Right, {"walk"}, 1, 0},
+      {B::Left, {"walk"}, -1, 0},
+      {B::Down, {"walk"}, 0, -1},
+      {B::UpRight, {"walk"}, 1, 1},
+      {B::DownRight, {"walk"}, 1, -1},
+      {B::UpLeft, {"walk"}, -1, 1},
+      {B::DownLeft, {"walk"}, -1, -1},
+      {B::Die, {"die"}, 0, 0},
+      {B::Eat, {"eat"}, 0, 0},
+      {B::Pray, {"holy"}, 0, 0},
+      {B::Boring, {}, 0, 0},
+      {B::Sleep, {}, 0, 0},
+      {B::Relex, {}, 0, 0},
+      {B::Smile, {}, 0, 0},
+      {B::Damage, {}, 0, 0},
+      {static_cast<B>(40), {}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.move));
@@ -95,7 +103,8 @@ class IdleTimerTest : public PlayerAnimationTest {
   void SetUp() override {
     PlayerAnimationTest::SetUp();
     auto probe = std::make_shared<AnimatorController>();
-    for (const char* t : kTriggers) probe->AddParameter(t, AnimatorController::ParameterType::Trigger);
+    for (const char* t : kTriggers)
+      probe->AddParameter(t, AnimatorController::ParameterType::Trigger);
     probe->AddParameter("Move", AnimatorController::ParameterType::Int);
     probe->AddParameter("dirX", AnimatorController::ParameterType::Float);
     probe->AddParameter("dirY", AnimatorController::ParameterType::Float);
@@ -104,9 +113,7 @@ class IdleTimerTest : public PlayerAnimationTest {
       const std::string name = std::to_string(k);
       probe->AddState("R" + name, {"a"}, 12, false).AddEvent(0, "R" + name);
       probe->AddAnyStateTransition("R" + name).When(name).ToSelf();
-      ani().SetEventHandler("R" + name, [this, name] {
-        idles.emplace_back(engine->time(), name);
-      });
+      ani().SetEventHandler("R" + name, [this, name] { idles.emplace_back(engine->time(), name); });
     }
     ani().SetController(probe);
   }
@@ -128,7 +135,8 @@ TEST_F(IdleTimerTest, RandomIdlesStartThreeSecondsAfterIdleThenEveryFiveToFourte
     EXPECT_LE(std::round(gap), 14);
   }
   EXPECT_GE(names.size(), 6u);  // "1" to "10", drawn at random
-  for (const std::string& n : names) EXPECT_TRUE(n.size() <= 2 && std::stoi(n) >= 1 && std::stoi(n) <= 10);
+  for (const std::string& n : names)
+    EXPECT_TRUE(n.size() <= 2 && std::stoi(n) >= 1 && std::stoi(n) <= 10);
 
   idles.clear();
   hero->SetAni(B::Right);  // any SetAni ends the chain
@@ -182,7 +190,8 @@ TEST(HeroControllers, EveryCoatDeclaresTheHeroParametersAndStates) {
     ASSERT_TRUE(controller) << error;
     auto type = [&](const char* name) {
       int i = controller->FindParameter(name);
-      return i < 0 ? std::optional<T>{} : controller->parameters()[static_cast<std::size_t>(i)].type;
+      return i < 0 ? std::optional<T>{}
+                   : controller->parameters()[static_cast<std::size_t>(i)].type;
     };
     for (const char* t : kTriggers) EXPECT_EQ(type(t), T::Trigger) << t;
     EXPECT_EQ(type("dirX"), T::Float);
@@ -205,9 +214,9 @@ class CoatControllerTest : public PlayerAnimationTest {
 
 TEST_F(CoatControllerTest, WalksTurnByDirectionAndIdleUsesUpBothTriggers) {
   const std::pair<B, const char*> walks[] = {
-      {B::Up, "WalkUp"},           {B::Right, "WalkRight"},       {B::Left, "WalkLeft"},
-      {B::Down, "WalkDown"},       {B::UpRight, "WalkUpRight"},   {B::DownRight, "WalkDownRight"},
-      {B::UpLeft, "WalkUpLeft"},   {B::DownLeft, "WalkDownLeft"}, {B::Right, "WalkRight"}};
+      {B::Up, "WalkUp"},         {B::Right, "WalkRight"},       {B::Left, "WalkLeft"},
+      {B::Down, "WalkDown"},     {B::UpRight, "WalkUpRight"},   {B::DownRight, "WalkDownRight"},
+      {B::UpLeft, "WalkUpLeft"}, {B::DownLeft, "WalkDownLeft"}, {B::Right, "WalkRight"}};
   for (auto [move, state] : walks) {
     hero->SetAni(move);
     Steps(2);
@@ -223,8 +232,8 @@ TEST_F(CoatControllerTest, WalksTurnByDirectionAndIdleUsesUpBothTriggers) {
 }
 
 TEST_F(CoatControllerTest, ActionsPlayOnceAndReturnToIdle) {
-  for (auto [act, state] : {std::pair{"dig", "Dig"}, {"damage", "Damage"}, {"eat", "Eat"},
-                            {"holy", "Pray"}}) {
+  for (auto [act, state] :
+       {std::pair{"dig", "Dig"}, {"damage", "Damage"}, {"eat", "Eat"}, {"holy", "Pray"}}) {
     hero->SetAni(std::string(act));
     Steps(2);
     EXPECT_EQ(State(), state);
@@ -279,8 +288,8 @@ TEST_F(PlayerAnimationTest, ClickAndHolySoundUseTheFirstOutputAndTheRestTheSecon
   EXPECT_EQ(hero->audio->clip->name(), "HolySound");
   EXPECT_TRUE(hero->audio->isPlaying());
   EXPECT_TRUE(hero->eataudio->isPlaying());
-  EXPECT_EQ(HeroSounds(), (std::vector<std::string>{"hero:Click", "hero:HolySound",
-                                                    "hero:GetItem", "hero:Explosion"}));
+  EXPECT_EQ(HeroSounds(), (std::vector<std::string>{"hero:Click", "hero:HolySound", "hero:GetItem",
+                                                    "hero:Explosion"}));
   hero->AudioPlay(11);  // no such sound
   hero->AudioPlay(-1);
   EXPECT_TRUE(HeroSounds().empty());

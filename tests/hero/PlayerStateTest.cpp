@@ -63,8 +63,8 @@ TEST_F(PlayerStateTest, ItemPickupsFollowTheirKind) {
     if (c.label) {
       EXPECT_EQ(Label(c.label), c.shown);
     }
-    EXPECT_EQ(HeroSounds(), c.taken ? std::vector<std::string>{"hero:MaxHP"}
-                                    : std::vector<std::string>{});
+    EXPECT_EQ(HeroSounds(),
+              c.taken ? std::vector<std::string>{"hero:MaxHP"} : std::vector<std::string>{});
     Steps(1);
     EXPECT_EQ(static_cast<bool>(pickup), !c.taken);
   }
@@ -135,7 +135,7 @@ TEST_F(PlayerStateTest, AMovingBombTakesAFifthOfMaxHpAndTwoMaxHp) {
     int hp, maxhp, hpAfter, maxAfter;
     bool dies;
   };
-  const Case cases[] = {{3, 3, 3, 1, false},   {4, 4, 4, 2, false},  {5, 5, 4, 3, false},
+  const Case cases[] = {{3, 3, 3, 1, false},   {4, 4, 4, 2, false},     {5, 5, 4, 3, false},
                         {10, 10, 8, 8, false}, {14, 14, 12, 12, false}, {1, 10, 0, 8, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxhp);

@@ -114,16 +114,16 @@ TEST_F(HideCanvasTest, ANewMapShowsTheHintPanelOfItsLevel) {
     int level;
     const char* panel;  // nullptr: none
   };
-  for (const Case& c : {Case{2, nullptr}, Case{3, "DieDesc"}, Case{4, "DieDesc"},
-                        Case{5, "findAllFlag"}, Case{6, "findAllFlag"}, Case{7, nullptr},
-                        Case{10, "GhostDesc"}, Case{11, "GhostDesc"}, Case{12, nullptr},
-                        Case{20, "BombManDesc"}, Case{21, "BombManDesc"}, Case{22, nullptr}}) {
+  for (const Case& c :
+       {Case{2, nullptr}, Case{3, "DieDesc"}, Case{4, "DieDesc"}, Case{5, "findAllFlag"},
+        Case{6, "findAllFlag"}, Case{7, nullptr}, Case{10, "GhostDesc"}, Case{11, "GhostDesc"},
+        Case{12, nullptr}, Case{20, "BombManDesc"}, Case{21, "BombManDesc"}, Case{22, nullptr}}) {
     for (auto& entry : panels) entry.second->SetActive(false);
     run->level = c.level;
     MakeCover(1.0f).StartShow();
     for (auto& [name, panel] : panels)
-      EXPECT_EQ(panel->activeSelf(), c.panel && name == c.panel) << "level " << c.level << " "
-                                                                  << name;
+      EXPECT_EQ(panel->activeSelf(), c.panel && name == c.panel)
+          << "level " << c.level << " " << name;
   }
 }
 

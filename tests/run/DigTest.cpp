@@ -4,7 +4,6 @@
 #include <regex>
 #include <string>
 
-#include "engine/AudioSource.h"
 #include "engine/Image.h"
 #include "run/RunFixture.h"
 
@@ -30,11 +29,11 @@ TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
   save().language = GetParam();
   const bool korean = GetParam() == Language::Korea;
   const Texts texts =
-      korean ? Texts{"아무것도 없습니다.", "폭탄이 있습니다!!", "물고기를 발견했습니다.",
-                     "펜을 발견했습니다.", "약초를 발견했습니다.",
-                     std::regex("물고기 ([0-9]+)마리를 발견했습니다\\.")}
-             : Texts{"Nothing.", "Bomb!!", "Find a fish.", "Find a pen.", "Find a herb.",
-                     std::regex("Find ([0-9]+) fishes\\.")};
+      korean ? Texts{"아무것도 없습니다.",     "폭탄이 있습니다!!",
+                     "물고기를 발견했습니다.", "펜을 발견했습니다.",
+                     "약초를 발견했습니다.",   std::regex("물고기 ([0-9]+)마리를 발견했습니다\\.")}
+             : Texts{"Nothing.",    "Bomb!!",       "Find a fish.",
+                     "Find a pen.", "Find a herb.", std::regex("Find ([0-9]+) fishes\\.")};
   hero->maxhp = 1000000;
   std::map<std::string, int> counts;
   std::map<int, int> severalCounts;
@@ -91,10 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, DigOddsTest,
                          ::testing::Values(Language::Korea, Language::English));
 
 TEST_F(DigTest, SearchedCellStillCostsAndTellsSoInTheStartUpLanguage) {
-  const std::pair<Language, const char*> cases[] = {
-      {Language::Korea, "이미 찾아본 위치입니다."},
-      {Language::English, "Already searched place."},
-      {Language::Japan, "Already searched place."}};
+  const std::pair<Language, const char*> cases[] = {{Language::Korea, "이미 찾아본 위치입니다."},
+                                                    {Language::English, "Already searched place."},
+                                                    {Language::Japan, "Already searched place."}};
   for (const auto& [language, text] : cases) {
     save().language = language;
     Here()->dig = true;
@@ -140,8 +138,6 @@ TEST_F(DigTest, DoorEndsTheStageOnceWithRankingPointsAndTheResultPicture) {
   auto has = [&](const std::string& s) {
     return std::find(played.begin(), played.end(), s) != played.end();
   };
-  for (auto& p : played) std::printf("PLAYED %s\n", p.c_str());
-  std::printf("mute %d n %zu active %d\n", save().mute, audio().effectSources.size(), audio().effectSources.empty() ? -1 : (int)audio().effectSources[0]->gameObject().activeInHierarchy());
   EXPECT_TRUE(has("effect:Result"));
   EXPECT_TRUE(has("effect:Yaong"));
 

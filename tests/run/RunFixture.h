@@ -40,6 +40,8 @@ class RunFixture : public testing_support::ServiceFixture {
   engine::Ref<Player> hero;
   // Where the hero stands after Flatten.
   int homeX = 10, homeY = 10;
+  // The device language the application starts with.
+  std::string device = "fr";
 
   // The save record as the scene finds it.
   virtual void BeforeScene() {
@@ -50,8 +52,9 @@ class RunFixture : public testing_support::ServiceFixture {
   }
 
   void SetUp() override {
-    Boot("fr");
+    Boot(device);
     BeforeScene();
+    audio().SoundMute(save().mute);  // as the home room does when it starts
     engine->RegisterScene("MineSweeper", [this](engine::Scene& s) { Build(s); });
     ASSERT_TRUE(engine->LoadSceneNow("MineSweeper"));
     Steps(2);

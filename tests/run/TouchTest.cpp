@@ -78,7 +78,8 @@ TEST_F(TouchTest, FirstHoldRecordsTheTutorialStepAndSaves) {
   Steps(32);
   Up();
   EXPECT_TRUE(save().tutoArrow);
-  auto stored = quillavo::SaveManager::ParseRecord(*store().Load(quillavo::SaveManager::kRecordKey));
+  auto stored =
+      quillavo::SaveManager::ParseRecord(*store().Load(quillavo::SaveManager::kRecordKey));
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)["tutoArrow"], true);
 }
@@ -116,9 +117,15 @@ TEST_P(IgnoredTouchTest, NeitherOpensNorHoldsNorWalks) {
   OpenLine(homeX, homeY, homeX - 3, homeY);
   engine::GameObject* overlay = nullptr;
   switch (GetParam()) {
-    case Block::NotReady: gm->canclick = false; break;
-    case Block::Dead: gm->alive = false; break;
-    case Block::OverUI: refs.Object("setting")->SetActive(true); break;
+    case Block::NotReady:
+      gm->canclick = false;
+      break;
+    case Block::Dead:
+      gm->alive = false;
+      break;
+    case Block::OverUI:
+      refs.Object("setting")->SetActive(true);
+      break;
     case Block::Tutorial:
     case Block::DrawMode:
       overlay = &engine->Create("overlay");

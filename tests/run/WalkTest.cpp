@@ -190,7 +190,8 @@ TEST_F(WalkTest, WalkingOntoTheBonusRoomOpensItsPanelAndBothAnswersCloseIt) {
     EXPECT_TRUE(Shown("BonusStagePanel"));
     EXPECT_TRUE(At(homeX + 2, homeY)->bonusStage->activeSelf());
     EXPECT_NEAR(HeroX(), CellX(homeX + 2), 0.011f) << "the hero glides onto the room's middle";
-    engine::GameObject& o = engine->Instantiate(*refs.Template("ghost"), At(2, 2)->transform().position());
+    engine::GameObject& o =
+        engine->Instantiate(*refs.Template("ghost"), At(2, 2)->transform().position());
     engine::Ref<quillavo::EnemyMove> enemy = o.GetComponent<quillavo::EnemyMove>();
     Steps(1);
     enemy->readyToMove = false;
