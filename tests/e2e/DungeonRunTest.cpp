@@ -123,7 +123,23 @@ TEST_F(DungeonRun, ABotWalksToTheDoorDigsAndGoesHomeWithThePiece) {
   const json& sounds = cleared["sounds"];
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "effect:Result"), sounds.end())
       << sounds.dump();
-  (void)fishBefore;
+
+  // The result picture's control reveals the piece; taking it offers the advert; home.
+  ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "GameManager.ShowFindItem"}})["ok"], true);
+  Frames(60);
+  ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "FindItem.GetButton"}})["ok"], true);
+  Frames(60);
+  json offered = State();
+  EXPECT_EQ(offered["save"]["finded"], true);
+  const json& offerShown = offered["shown"];
+  EXPECT_NE(std::find(offerShown.begin(), offerShown.end(), "askAd"), offerShown.end())
+      << offerShown.dump();
+  ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "FindItem.GoToRoom"}})["ok"], true);
+  for (int i = 0; i < 40 && State()["scene"] != "Home"; ++i) Frames(15);
+  json home = State();
+  EXPECT_EQ(home["scene"], "Home");
+  EXPECT_EQ(home["save"]["findItemNumber"], 3);
+  EXPECT_GE(home["save"]["fishAmount"].get<int>(), fishBefore - 1);
 }
 
 TEST_F(DungeonRun, TheBackKeyKillsTheHeroAndTheOfferPanelFollows) {
