@@ -3,6 +3,7 @@
 #include "app/LoadMusic.h"
 #include "app/SaveManager.h"
 #include "app/ServicesBuilder.h"
+#include "content/FurnitureCatalogue.h"
 #include "content/GameScenes.h"
 #include "content/GameSounds.h"
 #include "content/SceneKit.h"
@@ -59,6 +60,7 @@ void BuildHomeScene(engine::Scene& scene) {
   if (auto* save = services.save->GetComponent<SaveManager>()) {
     save->korFont = "KoreanFont";
     save->engFont = "EnglishFont";
+    save->findItems = FurnitureCatalogue();
   }
   kit::MakeCamera(scene, {kCell * kRoomColumns / 2, 1.875f}, 1.875f, Color(0.1f, 0.08f, 0.1f));
   BuildRoom(scene);
