@@ -83,6 +83,7 @@ void MapManager::Start() { StartAGame(); }
 void MapManager::OnDestroy() {
   if (instance.get() == this) instance.Reset();
   cells_.clear();
+  objects_.clear();
 }
 
 void MapManager::ApplySceneSize() {
@@ -103,7 +104,10 @@ Tile* MapManager::GetTile(int x, int y) const {
 void MapManager::ForgetTile(const Tile* tile) {
   if (!tile) return;
   const int i = tile->x + tile->y * width;
-  if (i >= 0 && i < static_cast<int>(cells_.size()) && cells_[i] == tile) cells_[i] = nullptr;
+  if (i >= 0 && i < static_cast<int>(cells_.size()) && cells_[i] == tile) {
+    cells_[i] = nullptr;
+    objects_[i] = nullptr;
+  }
 }
 
 // ---------------------------------------------------------------- layout generation
@@ -117,6 +121,7 @@ void MapManager::StartAGame() {
   ReleaseCells();
   tiles.assign(static_cast<std::size_t>(width * height), nullptr);
   cells_.assign(static_cast<std::size_t>(width * height), nullptr);
+  objects_.assign(static_cast<std::size_t>(width * height), nullptr);
   MapInit();
   GenerateMap();
   if (GameManager* run = GameManager::instance.get()) run->canclick = true;
@@ -133,6 +138,7 @@ void MapManager::MapInit() {
   if (tiles.size() != static_cast<std::size_t>(width * height))
     tiles.assign(static_cast<std::size_t>(width * height), nullptr);
   if (cells_.size() != tiles.size()) cells_.assign(tiles.size(), nullptr);
+  if (objects_.size() != tiles.size()) objects_.assign(tiles.size(), nullptr);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       GameObject* object =
@@ -143,6 +149,7 @@ void MapManager::MapInit() {
       const std::size_t i = static_cast<std::size_t>(x + y * width);
       tiles[i] = cell;
       cells_[i] = cell;
+      objects_[i] = cell ? &cell->gameObject() : nullptr;
       if (!cell) continue;
       cell->x = x;
       cell->y = y;

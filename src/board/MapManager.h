@@ -66,7 +66,7 @@ class MapManager : public engine::Component {
   // The cell at (x, y); null off the board.
   Tile* GetTile(int x, int y) const;
   // The grid as a flat view for searches; valid until the next StartAGame.
-  TileGrid Grid() const { return {cells_.data(), width, height}; }
+  TileGrid Grid() const { return {cells_.data(), width, height, objects_.data()}; }
 
   // ---- layout generation ----
   void StartAGame();
@@ -145,6 +145,7 @@ class MapManager : public engine::Component {
 
   bool sized_ = false;
   std::vector<Tile*> cells_;            // the grid as raw cells, x + y * width
+  std::vector<engine::GameObject*> objects_;  // their objects, in the same order
   std::vector<std::uint8_t> roomMask_;  // road walk scratch, reused
   std::vector<int> marked_;             // road walk scratch, reused
   std::vector<int> qualifying_;         // placement scratch, reused

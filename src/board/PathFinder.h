@@ -63,25 +63,39 @@ class PathFinder {
   int expanded() const { return expanded_; }
 
  private:
-  void Prepare(int cells);
-  void OpenPush(int f, int h, int seq);
+  static constexpr int kChunkShift = 3;  // cells are read 16 of a row at a time
+  void Prepare(const TileGrid& grid);
+  void ReadChunk(const TileGrid& grid, Rules rules, int row, int chunk);
+  void OpenPush(int cell, int f);
+  bool OpenRemove(int cell);
+  void GroupPush(int h, int seq);
+  void Load();
+  void Unload();
   bool OpenPop(int& seq);
   void OpenClear();
 
   std::uint32_t search_ = 0;
-  std::vector<std::uint32_t> stamp_;  // == search_: the cell has been reached in this search
-  std::vector<std::uint8_t> closed_;
-  std::vector<std::uint32_t> walkStamp_;  // == search_: walkable_ holds the cell's state
+  // Over the board with a one-cell frame: 2 x search_ once reached in this search, + 1 closed.
+  std::vector<std::uint32_t> mark_;
+  std::vector<std::uint32_t> chunkStamp_;  // == search_: walkable_ holds the run's state
   std::vector<std::uint8_t> walkable_;
+  int chunksPerRow_ = 0;
   std::vector<int> g_;
   std::vector<int> h_;
   std::vector<int> parent_;
   std::vector<int> bySeq_;             // open-list append order -> cell
   std::vector<int> seqOf_;             // cell -> its open-list append order
-  // The open list: one bucket per f (from the start's f), each (h, append order) packed.
+  std::vector<int> bucketOf_;          // cell -> its later bucket (-1: in the heap)
+  std::vector<int> slotOf_;            // cell -> its place in that bucket
+  // The open list: one bucket per f (from the start's f), each (h, append order) packed;
+  // the bucket taken from is spread over groups by h (heaps of append orders).
   std::vector<std::vector<std::uint64_t>> buckets_;
   std::vector<int> touched_;  // buckets holding entries
   int cursor_ = 0;            // the bucket taken from
+  std::vector<std::vector<int>> groups_;
+  std::vector<std::uint64_t> groupBits_;  // a bit per group holding entries
+  int groupLow_ = 0;                       // no bits below this word
+  int grouped_ = 0;                        // entries in the groups
   int fBase_ = 0;
   std::vector<Tile*> route_;
   int expanded_ = 0;

@@ -2,6 +2,10 @@
 // at x + y * width), for searches that must not pay for a handle check per cell.
 #pragma once
 
+namespace engine {
+class GameObject;
+}
+
 namespace quillavo {
 
 class Tile;
@@ -10,6 +14,9 @@ struct TileGrid {
   Tile* const* cells = nullptr;
   int width = 0;
   int height = 0;
+  // The cells' objects in the same order, or null: lets a search fetch a cell's tag without
+  // first reading the cell.
+  engine::GameObject* const* objects = nullptr;
 
   bool Contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
   // The cell at (x, y); null off the board.

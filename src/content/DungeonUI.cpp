@@ -127,7 +127,7 @@ Counter MakeCounter(Scene& scene, DungeonRefs& refs, GameObject& bar, const std:
   return c;
 }
 
-void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int level) {
   GameObject& ui = kit::MakeElement(scene, "UIIcon", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 800});
   ui.GetComponent<engine::RectTransform>()->Stretch();
   refs.statusDisplay = &ui;
@@ -169,8 +169,8 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   MakeCounter(scene, refs, bar, "goldfishGroup", 872, "goldfishIcon", "ui_goldfish",
               "goldfishText1", "goldfishText2", "0");
 
-  ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : 1", {1, 0.5f}, {-216, 2},
-               {208, 48}, 32, Align::MiddleCenter, kGold);
+  ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : " + std::to_string(level),
+               {1, 0.5f}, {-216, 2}, {208, 48}, 32, Align::MiddleCenter, kGold);
   kit::MakeButton(scene, "settingButton", bar, "GameManager.ShowSettingWindow", "ui_settings",
                   {1, 0.5f}, {-56, 0}, {64, 64});
 
@@ -367,7 +367,7 @@ void BuildDungeonUI(Scene& scene, DungeonRefs& refs) {
   if (!refs.canvas) refs.canvas = &canvas;
   Keep(refs, canvas);
 
-  BuildStatusDisplay(scene, refs, canvas);
+  BuildStatusDisplay(scene, refs, canvas, gm.level);
   BuildHints(scene, refs, canvas);
   BuildBonusRoom(scene, refs, canvas);
   BuildResult(scene, refs, canvas);

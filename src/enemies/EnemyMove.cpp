@@ -120,15 +120,19 @@ void EnemyMove::MoveBombExplosion() {
 // The movement sequence.
 
 void EnemyMove::CopyBoard() {
+  noRoute_.valid = false;
   const MapManager* board = MapManager::instance.get();
   width = board ? board->width : 0;
   height = board ? board->height : 0;
   const std::size_t cells = static_cast<std::size_t>(std::max(0, width) * std::max(0, height));
   grid_.assign(cells, nullptr);
+  objects_.clear();
   if (board) {
     const TileGrid source = board->Grid();
-    if (source.width == width && source.height == height && source.cells)
+    if (source.width == width && source.height == height && source.cells) {
       grid_.assign(source.cells, source.cells + cells);
+      if (source.objects) objects_.assign(source.objects, source.objects + cells);
+    }
   }
   tiles.assign(grid_.begin(), grid_.end());
 }
@@ -306,7 +310,49 @@ std::vector<Tile*> EnemyMove::GetNeighbours(Tile* node) const {
 
 void EnemyMove::FindPath(Tile* start, Tile* target) {
   if (!start || !target) return;
-  finder_.FindPath(Grid(), start, target, SearchRules(), path);
+  if (StillNoRoute(start, target)) return;
+  noRoute_.valid = false;
+  if (!finder_.FindPath(Grid(), start, target, SearchRules(), path)) RememberNoRoute(start, target);
+}
+
+bool EnemyMove::StillNoRoute(const Tile* start, const Tile* target) const {
+  if (!noRoute_.valid || noRoute_.start != start || noRoute_.target != target) return false;
+  for (const Tile* cell : noRoute_.edge)
+    if (PathFinder::Walkable(cell, PathFinder::Walker::Enemy)) return false;
+  return true;
+}
+
+void EnemyMove::RememberNoRoute(Tile* start, Tile* target) {
+  // The region the search could reach, and the cells around it that it could not enter. A
+  // route can only appear through one of those cells: cells of the region that close only
+  // shrink it, and every other cell lies beyond the edge.
+  const TileGrid grid = Grid();
+  const PathFinder::Rules rules = SearchRules();
+  marks_.assign(static_cast<std::size_t>(grid.size()), 0);  // 1 reached, 2 edge
+  noRoute_.edge.clear();
+  std::vector<Tile*> todo{start};
+  marks_[static_cast<std::size_t>(start->x + start->y * width)] = 1;
+  while (!todo.empty()) {
+    Tile* node = todo.back();
+    todo.pop_back();
+    scratch_.clear();
+    PathFinder::GetNeighbours(grid, *node, rules, scratch_);
+    for (Tile* n : scratch_) {
+      if (!n) continue;
+      unsigned char& mark = marks_[static_cast<std::size_t>(n->x + n->y * width)];
+      if (mark) continue;
+      if (PathFinder::Walkable(n, PathFinder::Walker::Enemy)) {
+        mark = 1;
+        todo.push_back(n);
+      } else {
+        mark = 2;
+        noRoute_.edge.push_back(n);
+      }
+    }
+  }
+  noRoute_.start = start;
+  noRoute_.target = target;
+  noRoute_.valid = true;
 }
 
 void EnemyMove::RetracePath(Tile* start, Tile* end) {

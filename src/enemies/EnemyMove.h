@@ -79,7 +79,14 @@ class EnemyMove : public engine::Component {
 
  private:
   void CopyBoard();
-  TileGrid Grid() const { return {grid_.data(), width, height}; }
+  TileGrid Grid() const {
+    TileGrid grid;
+    grid.cells = grid_.data();
+    grid.objects = objects_.size() == grid_.size() ? objects_.data() : nullptr;
+    grid.width = width;
+    grid.height = height;
+    return grid;
+  }
   // Removes the flags lying on cell c from the board's list.
   void RemoveFlagsOn(const Tile& c);
   // Chooses the goal among the hero and the board's flags (arrival, branches 3 and 4).
@@ -88,7 +95,22 @@ class EnemyMove : public engine::Component {
 
   // A raw view of `tiles` for the search (the cells live for the whole scene).
   std::vector<Tile*> grid_;
+  std::vector<engine::GameObject*> objects_;  // the cells' objects, when the board offers them
   PathFinder finder_;
+
+  // The last search that found no route: the region it could reach and the closed cells at its
+  // edge. While start and target stay and none of those cells opens, the same search fails
+  // again, so it is not repeated every frame (the result is the same: no route).
+  bool StillNoRoute(const Tile* start, const Tile* target) const;
+  void RememberNoRoute(Tile* start, Tile* target);
+  struct NoRoute {
+    bool valid = false;
+    const Tile* start = nullptr;
+    const Tile* target = nullptr;
+    std::vector<Tile*> edge;
+  } noRoute_;
+  std::vector<unsigned char> marks_;
+  std::vector<Tile*> scratch_;
 };
 
 }  // namespace quillavo

@@ -68,8 +68,9 @@ class Player : public engine::Component {
   static constexpr int kIntroLoopClip = 10;
   static constexpr int kClipCount = 11;
 
-  // The names of the hero's scheduled calls. The offer panel has its own name and is kept
-  // apart from the animation timers, which every SetAni cancels.
+  // The names of the hero's scheduled calls. Every SetAni cancels the animation timers (the
+  // random idles and the fall into sleep) and nothing else: the offer panel after a death and
+  // the icons' return to rest size must not be lost to a walk that goes on.
   static constexpr const char* kRandomAnimationCall = "RandomAnimation";
   static constexpr const char* kSleepCall = "Sleep";
   static constexpr const char* kDelayAfterDeathCall = "DelayAfterDeath";

@@ -211,6 +211,30 @@ TEST_F(WalkTest, AnEnemyWithoutARouteWaitsAndMovesOnceOneOpens) {
   EXPECT_GT(ghost.transform().position().x, start.x);
 }
 
+TEST_F(WalkTest, AnEnemyWaitsWhileTheHeroStandsOnTheCrossAndComesWhenItIsCleared) {
+  PlaceHero(7, 3);
+  Cell(7, 3).isCross = true;
+  EnemyMove& ghost = Spawn(Type::ghost, 1, 3);
+  const engine::Vector3 start = ghost.transform().position();
+  Seconds(1);
+  EXPECT_EQ(ghost.transform().position(), start);
+  Cell(7, 3).isCross = false;  // the hero's arrival clears it
+  Seconds(0.5);
+  EXPECT_GT(ghost.transform().position().x, start.x);
+}
+
+TEST_F(WalkTest, AWaitingEnemyFollowsTheHeroIntoReach) {
+  for (int y = 1; y <= 6; ++y) Cell(5, y).isOpened = false;
+  PlaceHero(7, 3);
+  EnemyMove& ghost = Spawn(Type::ghost, 1, 3);
+  const engine::Vector3 start = ghost.transform().position();
+  Seconds(1);
+  EXPECT_EQ(ghost.transform().position(), start);
+  PlaceHero(3, 5);  // the hero comes over to the enemy's side
+  Seconds(0.5);
+  EXPECT_NE(ghost.transform().position(), start);
+}
+
 TEST_F(WalkTest, AGhostIsInvisibleUntilItFirstMovesThenFadesIn) {
   PlaceHero(7, 3);
   hero->transform().SetPosition({40, 0, -5});  // too far away for it to move

@@ -44,8 +44,21 @@ TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
     hero->fish = 100;
     hero->hp = 500000;
     const int pen = hero->pen;
+    // The same stream as the dig's own draws: the roll decides the message exactly.
+    engine::Random replay = engine->random();
+    const int r = replay.Int(0, 99);
+    const int several = r >= 85 && r <= 87 ? replay.Int(3, 6) - 1 : 0;
     gm->Dig();
     const std::string m = hero->message();
+    const std::string expected =
+        r < 60   ? texts.nothing
+        : r < 65 ? texts.bomb
+        : r < 85 ? texts.fish
+        : r < 88 ? (korean ? "물고기 " + std::to_string(several) + "마리를 발견했습니다."
+                           : "Find " + std::to_string(several) + " fishes.")
+        : r < 95 ? texts.pen
+                 : texts.herb;
+    EXPECT_EQ(m, expected) << "roll " << r;
     const int stored = save().fishAmount - 100000, carried = hero->fish - 100;
     std::smatch found;
     if (m == texts.nothing) {

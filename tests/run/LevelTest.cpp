@@ -106,6 +106,7 @@ class HardStageTest : public LevelTest {
 
 TEST_F(HardStageTest, HardestStagesBringWalkingBombsAndTheirHint) {
   EXPECT_EQ(gm->level, 20);
+  EXPECT_EQ(TextOf("levelText1"), "Level : 20");
   EXPECT_EQ(map->enemyAmount, 2);
   EXPECT_TRUE(Shown("BombManDesc"));
 }
