@@ -53,6 +53,8 @@ int PlayDemo(quillavo::SessionOptions options, const char* why) {
   session.Enter(quillavo::kDungeonScene, 1, 0);
   shoot("3-dungeon-title.png", 60);
   shoot("4-dungeon-title-later.png", 150);
+  engine.operations().Call("GameManager.GameStart");
+  shoot("5-dungeon-board.png", 120);
   return failures == 0 ? 0 : 1;
 }
 
