@@ -104,8 +104,8 @@ void BM_PathHeap(benchmark::State& state) {
   PathFinder finder;
   std::vector<engine::Ref<Tile>> path;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(finder.FindPath(map.Grid(), s.start, s.target,
-                                             PathFinder::HeroRules(), path));
+    benchmark::DoNotOptimize(
+        finder.FindPath(map.Grid(), s.start, s.target, PathFinder::HeroRules(), path));
   }
   state.counters["expanded"] = finder.expanded();
 }
@@ -115,8 +115,8 @@ void BM_PathList(benchmark::State& state) {
   MapManager& map = *TheBoard().map;
   std::vector<engine::Ref<Tile>> path;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PathFinder::FindPathLinear(map.Grid(), s.start, s.target,
-                                                        PathFinder::HeroRules(), path));
+    benchmark::DoNotOptimize(
+        PathFinder::FindPathLinear(map.Grid(), s.start, s.target, PathFinder::HeroRules(), path));
   }
 }
 
@@ -162,8 +162,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> perIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.iterations > 0)
-        perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.iterations > 0) perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };

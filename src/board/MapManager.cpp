@@ -44,7 +44,9 @@ constexpr float kHeroDepth = -5.0f;
 constexpr float kCameraDepth = -10.0f;
 constexpr int kBombSound = 9;
 
-int Stage() { return SaveManager::instance ? SaveManager::instance->level : 0; }
+int Stage() {
+  return SaveManager::instance ? SaveManager::instance->level : 0;
+}
 
 float PlanarDistance(Vector3 a, Vector3 b) {
   const float dx = a.x - b.x, dy = a.y - b.y;
@@ -78,7 +80,9 @@ void MapManager::Awake() {
   path.clear();
 }
 
-void MapManager::Start() { StartAGame(); }
+void MapManager::Start() {
+  StartAGame();
+}
 
 void MapManager::OnDestroy() {
   if (instance.get() == this) instance.Reset();
@@ -239,10 +243,9 @@ void MapManager::GenerateMap() {
 
   // 1. Roads from the centre.
   const int cx = width / 2, cy = height / 2;
-  const int walks[] = {static_cast<int>(RoadWalker::Direction::Right),
-                       static_cast<int>(RoadWalker::Direction::Left),
-                       static_cast<int>(RoadWalker::Direction::Up),
-                       static_cast<int>(RoadWalker::Direction::Down)};
+  const int walks[] = {
+      static_cast<int>(RoadWalker::Direction::Right), static_cast<int>(RoadWalker::Direction::Left),
+      static_cast<int>(RoadWalker::Direction::Up), static_cast<int>(RoadWalker::Direction::Down)};
   WalkRoads(walks, 4, cx, cy);
 
   // 2. Cell set-up and scattered crates.
@@ -270,9 +273,8 @@ void MapManager::GenerateMap() {
   // 6. The door.
   {
     const int n = static_cast<int>(rooms.size());
-    int index = DrawRoom(0, n - 2, [](const Tile& t) {
-      return !t.isMine && !t.IsBox() && !t.isPlayer;
-    });
+    int index =
+        DrawRoom(0, n - 2, [](const Tile& t) { return !t.isMine && !t.IsBox() && !t.isPlayer; });
     if (index < 0) index = DrawRoom(0, n - 1, [](const Tile& t) { return !t.isPlayer; });
     if (index >= 0) {
       temp = index;
@@ -317,7 +319,8 @@ void MapManager::GenerateMap() {
 
   // 9. The run's counters.
   if (run) {
-    run->allTile = static_cast<int>(engine::Engine::Get().FindGameObjectsWithTag(Tile::kFloorTag).size()) - 2;
+    run->allTile =
+        static_cast<int>(engine::Engine::Get().FindGameObjectsWithTag(Tile::kFloorTag).size()) - 2;
     run->collectflag = 0;
   }
 
@@ -490,7 +493,9 @@ void MapManager::FindPathLinear(Tile* start, Tile* target) {
   PathFinder::FindPathLinear(Grid(), start, target, PathFinder::HeroRules(), path);
 }
 
-void MapManager::RetracePath(Tile* start, Tile* end) { PathFinder::RetracePath(start, end, path); }
+void MapManager::RetracePath(Tile* start, Tile* end) {
+  PathFinder::RetracePath(start, end, path);
+}
 
 std::vector<Tile*> MapManager::GetNeighbours(Tile* node) const {
   std::vector<Tile*> out;
@@ -512,11 +517,20 @@ GameObject* MapManager::MakeAt(const engine::TemplateRef& t, Vector3 position) {
 void MapManager::LeavePickup(int x, int y, int r, bool intoTempItem) {
   const engine::TemplateRef* choice = nullptr;
   switch (r) {
-    case 0: choice = &maxHpUp; break;
-    case 1: choice = &fakeflagItem; break;
-    case 2: choice = &bomb; break;
-    case 3: choice = &showAllMine; break;
-    default: return;
+    case 0:
+      choice = &maxHpUp;
+      break;
+    case 1:
+      choice = &fakeflagItem;
+      break;
+    case 2:
+      choice = &bomb;
+      break;
+    case 3:
+      choice = &showAllMine;
+      break;
+    default:
+      return;
   }
   GameObject* made = MakeAt(*choice, Tile::CellPosition(x, y));
   if (made && intoTempItem) AddObjToItemList(made);
@@ -525,7 +539,8 @@ void MapManager::LeavePickup(int x, int y, int r, bool intoTempItem) {
 void MapManager::BlastCore(int x, int y, bool isPlayer) {
   // Steps 1 and 2 (the mine and flag cleared, the blast shown) are done by the callers.
   Player* hero = Player::instance.get();
-  if (hero && PlanarDistance(Tile::CellPosition(x, y), hero->transform().position()) < kShakeDistance)
+  if (hero &&
+      PlanarDistance(Tile::CellPosition(x, y), hero->transform().position()) < kShakeDistance)
     if (auto* shake = gameObject().GetComponent<CamShake>()) shake->ShakeCam();
   for (int o = -1; o <= 1; ++o) {
     for (int i = -1; i <= 1; ++i) {
@@ -564,8 +579,7 @@ void MapManager::BoomABomb(int x, int y, bool isPlayer, int num) {
   if (Player* hero = Player::instance.get()) hero->AudioPlay(kBombSound);
   BlastCore(x, y, isPlayer);
   if (isPlayer) return;
-  if (num > 0 || cell->IsBox())
-    LeavePickup(x, y, engine::Engine::Get().random().Int(0, 2), false);
+  if (num > 0 || cell->IsBox()) LeavePickup(x, y, engine::Engine::Get().random().Int(0, 2), false);
 }
 
 void MapManager::CrashABox(int x, int y, GameObject* obj) {
@@ -604,7 +618,8 @@ void MapManager::SetEnemy() {
     if (!kind) return;
     const int n = static_cast<int>(rooms.size());
     const int index = DrawRoom(0, n - 2, [&](const Tile& t) {
-      return !t.isMine && !t.isPlayer && PlanarDistance(t.WorldPosition(), heroAt) > kEnemyDistance + kDistanceSlack;
+      return !t.isMine && !t.isPlayer &&
+             PlanarDistance(t.WorldPosition(), heroAt) > kEnemyDistance + kDistanceSlack;
     });
     if (index < 0) return;  // no cell far enough from the hero: one enemy fewer
     temp = index;
@@ -662,9 +677,13 @@ void MapManager::ChangeItemValue() {
     if (*price <= 0) *price = 1;
 }
 
-void MapManager::RemoveFromFlagsList(GameObject* obj) { RemoveFirst(flags, obj); }
+void MapManager::RemoveFromFlagsList(GameObject* obj) {
+  RemoveFirst(flags, obj);
+}
 
-void MapManager::RemoveFromTempItemList(GameObject* obj) { RemoveFirst(tempItem, obj); }
+void MapManager::RemoveFromTempItemList(GameObject* obj) {
+  RemoveFirst(tempItem, obj);
+}
 
 void MapManager::AddObjToItemList(GameObject* obj) {
   if (obj) tempItem.emplace_back(obj);

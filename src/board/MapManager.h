@@ -27,9 +27,9 @@ class MapManager : public engine::Component {
   static constexpr int kPlacementTries = 10000;
 
   // ---- board ----
-  int width = 20;   // scene value; + 3 x SaveManager.level when the scene starts
+  int width = 20;  // scene value; + 3 x SaveManager.level when the scene starts
   int height = 20;
-  int temp = 0;     // index into rooms of the cell last drawn by a placement loop
+  int temp = 0;  // index into rooms of the cell last drawn by a placement loop
   float spriteSizeX = 0.3f;
   float spriteSizeY = 0.3f;
   // The grid, cell (x, y) at x + y * width. Use GetTile for bounds-checked access.
@@ -144,11 +144,11 @@ class MapManager : public engine::Component {
   void ReleaseCells();
 
   bool sized_ = false;
-  std::vector<Tile*> cells_;            // the grid as raw cells, x + y * width
+  std::vector<Tile*> cells_;                  // the grid as raw cells, x + y * width
   std::vector<engine::GameObject*> objects_;  // their objects, in the same order
-  std::vector<std::uint8_t> roomMask_;  // road walk scratch, reused
-  std::vector<int> marked_;             // road walk scratch, reused
-  std::vector<int> qualifying_;         // placement scratch, reused
+  std::vector<std::uint8_t> roomMask_;        // road walk scratch, reused
+  std::vector<int> marked_;                   // road walk scratch, reused
+  std::vector<int> qualifying_;               // placement scratch, reused
   PathFinder finder_;
 };
 

@@ -21,23 +21,18 @@ constexpr Offset kOffsets[9] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0},
 
 bool Uses(PathFinder::Neighbours n, const Offset& o) {
   switch (n) {
-    case PathFinder::Neighbours::Eight: return o.i != 0 || o.j != 0;
-    case PathFinder::Neighbours::Four: return (o.i == 0) != (o.j == 0);
-    case PathFinder::Neighbours::Nine: return true;
+    case PathFinder::Neighbours::Eight:
+      return o.i != 0 || o.j != 0;
+    case PathFinder::Neighbours::Four:
+      return (o.i == 0) != (o.j == 0);
+    case PathFinder::Neighbours::Nine:
+      return true;
   }
   return false;
 }
 
-// Packed open-list key: f (26 bits), h (18 bits), append order (20 bits); smaller is better.
-constexpr int kSeqBits = 20;
-constexpr int kHBits = 18;
-constexpr int kMaxCells = 1 << kSeqBits;
-
-std::uint64_t Key(int f, int h, int seq) {
-  return (static_cast<std::uint64_t>(f) << (kHBits + kSeqBits)) |
-         (static_cast<std::uint64_t>(h) << kSeqBits) | static_cast<std::uint64_t>(seq);
-}
-int SeqOf(std::uint64_t key) { return static_cast<int>(key & ((1u << kSeqBits) - 1)); }
+// Boards up to this many framed cells take the fast search (costs and orders stay in range).
+constexpr int kMaxCells = 1 << 20;
 
 }  // namespace
 
@@ -48,7 +43,9 @@ int PathFinder::GetDistance(int ax, int ay, int bx, int by) {
   return 14 * dx + 10 * (dy - dx);
 }
 
-int PathFinder::GetDistance(const Tile& a, const Tile& b) { return GetDistance(a.x, a.y, b.x, b.y); }
+int PathFinder::GetDistance(const Tile& a, const Tile& b) {
+  return GetDistance(a.x, a.y, b.x, b.y);
+}
 
 bool PathFinder::Walkable(const Tile* cell, Walker walker) {
   if (!cell) return false;
@@ -69,17 +66,24 @@ void PathFinder::GetNeighbours(const TileGrid& grid, const Tile& node, Rules rul
   }
 }
 
-// The search state lives in arrays over the board with a one-cell frame around it (never
-// walkable), so that a cell's neighbours are fixed index offsets away and need no bounds test.
+// The fast search keeps its state in arrays over the board with a one-cell frame around it
+// (never walkable), so that a cell's neighbours are fixed index steps away and need no bounds
+// test. A cell's state word holds the search's number and where the cell stands in it.
+namespace {
+constexpr std::uint32_t kFree = 0;     // walkable, not reached yet
+constexpr std::uint32_t kOpen = 1;     // in the open list
+constexpr std::uint32_t kClosed = 2;   // taken from the open list
+constexpr std::uint32_t kBlocked = 3;  // not walkable (or off the board)
+}  // namespace
 
-// Reads the walking state of a run of 16 cells of one framed row. The cells and their objects
-// lie apart in memory; starting all their reads before using any keeps the search from
-// waiting on them one by one.
-void PathFinder::ReadChunk(const TileGrid& grid, Rules rules, int row, int chunk) {
-  chunkStamp_[static_cast<std::size_t>(row * chunksPerRow_ + chunk)] = search_;
+// Reads the walking state of the run of up to 8 cells of framed row `row` around framed
+// column `px`. The cells and their objects lie apart in memory; starting all their reads
+// before using any keeps the search from waiting on them one by one. A cell's state cannot
+// change during a search, so each is read once.
+void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const int pw = grid.width + 2;
-  const int x0 = chunk << kChunkShift;
-  const int x1 = std::min(pw, x0 + (1 << kChunkShift));
+  const int x0 = px & ~((1 << kRunShift) - 1);
+  const int x1 = std::min(pw, x0 + (1 << kRunShift));
   const int by = row - 1;
   const bool rowOnBoard = by >= 0 && by < grid.height;
   const int bx0 = std::max(x0 - 1, 0), bx1 = std::min(x1 - 1, grid.width);
@@ -93,138 +97,134 @@ void PathFinder::ReadChunk(const TileGrid& grid, Rules rules, int row, int chunk
     }
   }
   const bool hero = rules.walker == Walker::Hero;
-  for (int px = x0; px < x1; ++px) {
-    const int bx = px - 1;
+  const std::uint32_t stamp = search_ << 2;
+  for (int x = x0; x < x1; ++x) {
+    std::uint32_t& state = state_[static_cast<std::size_t>(x + row * pw)];
+    if ((state & ~3u) == stamp) continue;  // the start, already placed
+    const int bx = x - 1;
     bool ok = false;
     if (rowOnBoard && bx >= 0 && bx < grid.width) {
-      const Tile* cell = grid.cells[bx + by * grid.width];
-      ok = (!hero || (cell && !cell->IsBox())) && Walkable(cell, rules.walker);
+      const int n = bx + by * grid.width;
+      const Tile* cell = grid.cells[n];
+      if (cell) {
+        // The tag through the flat list of objects: no trip through the cell's own header.
+        const engine::GameObject& object = grid.objects ? *grid.objects[n] : cell->gameObject();
+        const bool box = Tile::IsBoxTag(object.tag);
+        ok = hero ? cell->isOpened && !cell->isEnemy && !cell->isFlagged && !box
+                  : !box && cell->isOpened && !cell->isCross;
+      }
     }
-    walkable_[static_cast<std::size_t>(px + row * pw)] = ok ? 1 : 0;
+    state = stamp | (ok ? kFree : kBlocked);
   }
 }
 
 void PathFinder::Prepare(const TileGrid& grid) {
-  const int pw = grid.width + 2, ph = grid.height + 2;
-  const std::size_t cells = static_cast<std::size_t>(pw * ph);
-  chunksPerRow_ = (pw + (1 << kChunkShift) - 1) >> kChunkShift;
-  const std::size_t chunks = static_cast<std::size_t>(chunksPerRow_ * ph);
-  if (chunkStamp_.size() < chunks) chunkStamp_.resize(chunks, 0);
-  if (mark_.size() < cells) {
-    mark_.assign(cells, 0);
-    walkable_.assign(cells, 0);
-    g_.assign(cells, 0);
-    h_.assign(cells, 0);
-    parent_.assign(cells, -1);
+  const std::size_t cells = static_cast<std::size_t>((grid.width + 2) * (grid.height + 2));
+  if (state_.size() < cells) {
+    state_.assign(cells, 0);
+    nodes_.assign(cells, Node{});
     bySeq_.assign(cells, 0);
-    seqOf_.assign(cells, 0);
-    bucketOf_.assign(cells, -1);
-    slotOf_.assign(cells, 0);
+    entries_.reserve(cells * 3);
     route_.reserve(cells);
   }
-  // Stamps hold the search number twice over (the low bit marks a closed cell).
-  if (++search_ >= (1u << 31)) {
-    std::fill(mark_.begin(), mark_.end(), 0);
-    std::fill(chunkStamp_.begin(), chunkStamp_.end(), 0);
+  const std::size_t groups = static_cast<std::size_t>(14 * (grid.width + grid.height) + 64);
+  if (groupHeads_.size() < groups) {
+    groupHeads_.resize(groups, -1);
+    groupBits_.resize((groups + 63) / 64, 0);
+  }
+  if (++search_ >= (1u << 30)) {  // the state words hold the number shifted by two
+    std::fill(state_.begin(), state_.end(), 0);
     search_ = 1;
   }
 }
 
 // The open list. f never falls from one taken node to the next (the octile estimate never
-// promises more than a step costs), so entries sit in buckets by f. Later buckets are plain
-// lists that know where each of their cells sits, so that a cell whose f drops moves out of
-// its bucket at once (its new f is never below the bucket being taken from). The bucket being
-// taken from is spread over groups by h, each a small heap on the append order, with a bit
-// per group that holds entries: the smallest h, then the earliest appended, comes first.
+// promises more than a step costs), so entries sit in buckets by f, each a chain of entries.
+// The bucket being taken from is relinked into groups by h, with a bit per group that holds
+// entries: the smallest h, then the earliest appended, comes first. Groups are tiny (cells
+// with the same f and h), so each is an unordered chain.
 void PathFinder::OpenPush(int cell, int f) {
   const int b = std::max(0, f - fBase_);
-  const std::size_t ci = static_cast<std::size_t>(cell);
+  const Node& node = nodes_[static_cast<std::size_t>(cell)];
   if (b == cursor_) {
-    GroupPush(h_[ci], seqOf_[ci]);
-    bucketOf_[ci] = -1;
+    GroupLink(NewEntry(node.h, node.seq));
     return;
   }
   if (b < cursor_) {  // not expected with this estimate; kept exact all the same
     Unload();
     cursor_ = b;
     Load();
-    GroupPush(h_[ci], seqOf_[ci]);
-    bucketOf_[ci] = -1;
+    GroupLink(NewEntry(node.h, node.seq));
     return;
   }
-  if (b >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(b) + 64);
-  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b)];
-  if (bucket.empty()) touched_.push_back(b);
-  bucket.push_back(Key(0, h_[ci], seqOf_[ci]));
-  bucketOf_[ci] = b;
-  slotOf_[ci] = static_cast<int>(bucket.size()) - 1;
+  ChainLink(b, NewEntry(node.h, node.seq));
 }
 
-void PathFinder::GroupPush(int h, int seq) {
-  const std::size_t hi = static_cast<std::size_t>(h);
-  if (hi >= groups_.size()) {
-    groups_.resize(hi + 64);
-    groupBits_.resize((groups_.size() + 63) / 64, 0);
+int PathFinder::NewEntry(int h, int seq) {
+  entries_.push_back(Entry{h, seq, -1});
+  return static_cast<int>(entries_.size()) - 1;
+}
+
+void PathFinder::ChainLink(int b, int e) {
+  if (b >= static_cast<int>(heads_.size())) heads_.resize(static_cast<std::size_t>(b) + 64, -1);
+  int& head = heads_[static_cast<std::size_t>(b)];
+  if (head < 0) touched_.push_back(b);
+  entries_[static_cast<std::size_t>(e)].next = head;
+  head = e;
+}
+
+void PathFinder::GroupLink(int e) {
+  Entry& entry = entries_[static_cast<std::size_t>(e)];
+  const std::size_t h = static_cast<std::size_t>(entry.h);
+  if (h >= groupHeads_.size()) {
+    groupHeads_.resize(h + 64, -1);
+    groupBits_.resize((groupHeads_.size() + 63) / 64, 0);
   }
-  std::vector<int>& group = groups_[hi];
-  group.push_back(seq);
-  std::push_heap(group.begin(), group.end(), std::greater<>());
-  groupBits_[hi >> 6] |= std::uint64_t{1} << (hi & 63);
-  groupLow_ = std::min(groupLow_, static_cast<int>(hi >> 6));
+  entry.next = groupHeads_[h];
+  groupHeads_[h] = e;
+  groupBits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+  groupLow_ = std::min(groupLow_, static_cast<int>(h >> 6));
   ++grouped_;
 }
 
-// Spreads the bucket at the cursor over the groups.
+// Relinks the bucket at the cursor into the groups. An entry left behind by a cell whose f
+// has dropped since (it was entered again in a lower bucket) is dropped here.
 void PathFinder::Load() {
-  if (cursor_ >= static_cast<int>(buckets_.size())) return;
-  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(cursor_)];
-  for (std::uint64_t entry : bucket) {
-    const int seq = SeqOf(entry);
-    bucketOf_[static_cast<std::size_t>(bySeq_[static_cast<std::size_t>(seq)])] = -1;
-    GroupPush(static_cast<int>(entry >> kSeqBits), seq);
+  if (cursor_ >= static_cast<int>(heads_.size())) return;
+  int& head = heads_[static_cast<std::size_t>(cursor_)];
+  const int f = fBase_ + cursor_;
+  for (int e = head; e >= 0;) {
+    const Entry& entry = entries_[static_cast<std::size_t>(e)];
+    const int next = entry.next;
+    const Node& node =
+        nodes_[static_cast<std::size_t>(bySeq_[static_cast<std::size_t>(entry.seq)])];
+    if (node.g + node.h == f) GroupLink(e);
+    e = next;
   }
-  bucket.clear();
+  head = -1;
 }
 
 // Puts the groups' entries back into the bucket at the cursor.
 void PathFinder::Unload() {
-  if (cursor_ >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(cursor_) + 64);
-  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(cursor_)];
-  if (grouped_ > 0 && bucket.empty()) touched_.push_back(cursor_);
   for (std::size_t word = 0; word < groupBits_.size(); ++word) {
     while (groupBits_[word]) {
       const int bit = __builtin_ctzll(groupBits_[word]);
       groupBits_[word] &= groupBits_[word] - 1;
       const std::size_t h = word * 64 + static_cast<std::size_t>(bit);
-      for (int seq : groups_[h]) {
-        const std::size_t cell = static_cast<std::size_t>(bySeq_[static_cast<std::size_t>(seq)]);
-        bucket.push_back(Key(0, static_cast<int>(h), seq));
-        bucketOf_[cell] = cursor_;
-        slotOf_[cell] = static_cast<int>(bucket.size()) - 1;
+      for (int e = groupHeads_[h]; e >= 0;) {
+        const int next = entries_[static_cast<std::size_t>(e)].next;
+        ChainLink(cursor_, e);
+        e = next;
       }
-      groups_[h].clear();
+      groupHeads_[h] = -1;
     }
   }
   grouped_ = 0;
   groupLow_ = static_cast<int>(groupBits_.size());
 }
 
-// Takes `cell`'s entry out of its later bucket; false when it sits in the groups.
-bool PathFinder::OpenRemove(int cell) {
-  const std::size_t ci = static_cast<std::size_t>(cell);
-  const int b = bucketOf_[ci];
-  if (b < 0) return false;
-  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b)];
-  const int slot = slotOf_[ci];
-  const std::uint64_t moved = bucket.back();
-  bucket[static_cast<std::size_t>(slot)] = moved;
-  bucket.pop_back();
-  slotOf_[static_cast<std::size_t>(bySeq_[static_cast<std::size_t>(SeqOf(moved))])] = slot;
-  return true;
-}
-
 bool PathFinder::OpenPop(int& seq) {
-  const int count = static_cast<int>(buckets_.size());
+  const int count = static_cast<int>(heads_.size());
   while (grouped_ == 0) {
     if (++cursor_ >= count) return false;
     Load();
@@ -232,29 +232,36 @@ bool PathFinder::OpenPop(int& seq) {
   int word = groupLow_;
   while (groupBits_[static_cast<std::size_t>(word)] == 0) ++word;
   groupLow_ = word;
-  const std::size_t h = static_cast<std::size_t>(word) * 64 +
-                        static_cast<std::size_t>(__builtin_ctzll(groupBits_[static_cast<std::size_t>(word)]));
-  std::vector<int>& group = groups_[h];
-  std::pop_heap(group.begin(), group.end(), std::greater<>());
-  seq = group.back();
-  group.pop_back();
-  if (group.empty()) groupBits_[h >> 6] &= ~(std::uint64_t{1} << (h & 63));
+  const std::uint64_t bits = groupBits_[static_cast<std::size_t>(word)];
+  const std::size_t h =
+      static_cast<std::size_t>(word) * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+  // The earliest appended entry of the group, and the link that leads to it.
+  int* best = &groupHeads_[h];
+  for (int* link = best; *link >= 0; link = &entries_[static_cast<std::size_t>(*link)].next)
+    if (entries_[static_cast<std::size_t>(*link)].seq <
+        entries_[static_cast<std::size_t>(*best)].seq)
+      best = link;
+  const Entry& taken = entries_[static_cast<std::size_t>(*best)];
+  seq = taken.seq;
+  *best = taken.next;
+  if (groupHeads_[h] < 0) groupBits_[h >> 6] &= ~(std::uint64_t{1} << (h & 63));
   --grouped_;
   return true;
 }
 
 void PathFinder::OpenClear() {
-  for (int b : touched_) buckets_[static_cast<std::size_t>(b)].clear();
+  for (int b : touched_) heads_[static_cast<std::size_t>(b)] = -1;
   touched_.clear();
+  entries_.clear();
   for (std::size_t word = 0; word < groupBits_.size(); ++word) {
     while (groupBits_[word]) {
       const int bit = __builtin_ctzll(groupBits_[word]);
       groupBits_[word] &= groupBits_[word] - 1;
-      groups_[word * 64 + static_cast<std::size_t>(bit)].clear();
+      groupHeads_[word * 64 + static_cast<std::size_t>(bit)] = -1;
     }
   }
   grouped_ = 0;
-  groupLow_ = static_cast<int>(groupBits_.size());
+  groupLow_ = 0;
   cursor_ = 0;
 }
 
@@ -271,8 +278,7 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   Prepare(grid);
 
   const int pw = w + 2;
-  const std::uint32_t id = search_;
-  const std::uint32_t seenMark = id << 1, closedMark = (id << 1) | 1u;
+  const std::uint32_t stamp = search_ << 2;
   const int tx = target->x, ty = target->y;
   const int s = (start->x + 1) + (start->y + 1) * pw;
   const int t = (tx + 1) + (ty + 1) * pw;
@@ -292,15 +298,15 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   OpenClear();
   // (cx, cy) is the cell's place on the board.
   auto open = [&](int cell, int cx, int cy, int g, int parent) {
-    const int hc = GetDistance(cx, cy, tx, ty);
-    mark_[static_cast<std::size_t>(cell)] = seenMark;
-    g_[static_cast<std::size_t>(cell)] = g;
-    h_[static_cast<std::size_t>(cell)] = hc;
-    parent_[static_cast<std::size_t>(cell)] = parent;
+    Node& node = nodes_[static_cast<std::size_t>(cell)];
+    node.g = g;
+    node.h = GetDistance(cx, cy, tx, ty);
+    node.parent = parent;
+    node.seq = seq;
+    state_[static_cast<std::size_t>(cell)] = stamp | kOpen;
     bySeq_[static_cast<std::size_t>(seq)] = cell;
-    seqOf_[static_cast<std::size_t>(cell)] = seq;
     ++seq;
-    OpenPush(cell, g + hc);
+    OpenPush(cell, g + node.h);
   };
   fBase_ = GetDistance(start->x, start->y, tx, ty);
   open(s, start->x, start->y, 0, -1);
@@ -308,47 +314,43 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   int taken = 0;
   bool found = false;
   while (OpenPop(taken)) {
-    const int node = bySeq_[static_cast<std::size_t>(taken)];
-    if (mark_[static_cast<std::size_t>(node)] == closedMark) continue;  // an older entry
-    mark_[static_cast<std::size_t>(node)] = closedMark;
+    const int cell = bySeq_[static_cast<std::size_t>(taken)];
+    std::uint32_t& here = state_[static_cast<std::size_t>(cell)];
+    if ((here & 3u) == kClosed) continue;  // an older entry of a cell taken since
+    here = stamp | kClosed;
     ++expanded_;
-    if (node == t) {
+    if (cell == t) {
       found = true;
       break;
     }
-    // A cell's own state is read once per search (it cannot change during one), 16 cells of
-    // a row at a time, before its neighbours are looked at.
-    const int py = node / pw, px = node - py * pw;
-    const int c0 = (px - 1) >> kChunkShift, c1 = (px + 1) >> kChunkShift;
-    for (int row = py - 1; row <= py + 1; ++row)
-      for (int c = c0; c <= c1; ++c)
-        if (chunkStamp_[static_cast<std::size_t>(row * chunksPerRow_ + c)] != id)
-          ReadChunk(grid, rules, row, c);
-
-    const int gNode = g_[static_cast<std::size_t>(node)];
+    const int py = cell / pw, px = cell - py * pw;
+    const int gNode = nodes_[static_cast<std::size_t>(cell)].g;
     for (int q = 0; q < used; ++q) {
-      const int n = node + delta[q];
+      const int n = cell + delta[q];
       const std::size_t ni = static_cast<std::size_t>(n);
-      if (!walkable_[ni]) continue;
-      const std::uint32_t m = mark_[ni];
-      if (m == closedMark) continue;
+      std::uint32_t state = state_[ni];
+      if ((state & ~3u) != stamp) {
+        ReadRun(grid, rules, py + dj[q], px + di[q]);
+        state = state_[ni];
+      }
+      const std::uint32_t where = state & 3u;
+      if (where >= kClosed) continue;  // closed, or not walkable
       const int c = gNode + cost[q];
-      if (m != seenMark) {
-        open(n, px - 1 + di[q], py - 1 + dj[q], c, node);
-      } else if (c < g_[ni]) {
-        g_[ni] = c;
-        parent_[ni] = node;
-        // Its entry leaves the later bucket it sat in; one in the heap (not expected) stays
-        // behind and is passed over once the cell is closed.
-        OpenRemove(n);
-        OpenPush(n, c + h_[ni]);
+      if (where == kFree) {
+        open(n, px - 1 + di[q], py - 1 + dj[q], c, cell);
+      } else if (Node& node = nodes_[ni]; c < node.g) {
+        node.g = c;
+        node.parent = cell;
+        // Entered again under its new f; the old entry is dropped when its bucket comes up
+        // (or, in the groups, passed over once the cell is closed).
+        OpenPush(n, c + node.h);
       }
     }
   }
   OpenClear();
   if (!found) return false;
   route_.clear();
-  for (int c = t; c != s; c = parent_[static_cast<std::size_t>(c)]) {
+  for (int c = t; c != s; c = nodes_[static_cast<std::size_t>(c)].parent) {
     const int py = c / pw, px = c - py * pw;
     route_.push_back(grid.cells[(px - 1) + (py - 1) * w]);
   }

@@ -1,8 +1,9 @@
 // PathFinder: the A* search over board cells with octile costs (10 straight, 14 diagonal),
-// for the hero and for every kind of enemy. FindPath keeps its open list in buckets by f, each a binary heap,
-// its search state in flat per-cell arrays, and takes exactly the node the plain list search
-// takes (smallest f, then smallest h, then earliest appended). FindPathLinear is that plain
-// search, written as the game's rules state it, kept as the reference.
+// for the hero and for every kind of enemy. FindPath keeps its open list in buckets by f (f
+// never falls from one taken node to the next), the bucket in use split by h, and its search
+// state in flat per-cell arrays; it takes exactly the node the plain list search takes
+// (smallest f, then smallest h, then earliest appended). FindPathLinear is that plain search,
+// written as the game's rules state it, kept as the reference.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,8 @@ class PathFinder {
   };
   // Whose walking rules apply.
   enum class Walker : int {
-    Hero = 0,   // candidates not tagged "Box"; skips unopened, closed, isEnemy, isFlagged
-    Enemy = 1   // skips missing, "Box", unopened, closed, isCross
+    Hero = 0,  // candidates not tagged "Box"; skips unopened, closed, isEnemy, isFlagged
+    Enemy = 1  // skips missing, "Box", unopened, closed, isCross
   };
   struct Rules {
     Neighbours neighbours = Neighbours::Eight;
@@ -63,40 +64,43 @@ class PathFinder {
   int expanded() const { return expanded_; }
 
  private:
-  static constexpr int kChunkShift = 3;  // cells are read 16 of a row at a time
+  static constexpr int kRunShift = 3;  // cells are read 8 of a row at a time
+  struct Node {
+    int g = 0, h = 0;
+    int parent = -1;  // framed index
+    int seq = 0;      // open-list append order
+  };
   void Prepare(const TileGrid& grid);
-  void ReadChunk(const TileGrid& grid, Rules rules, int row, int chunk);
+  void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
   void OpenPush(int cell, int f);
-  bool OpenRemove(int cell);
-  void GroupPush(int h, int seq);
-  void Load();
-  void Unload();
   bool OpenPop(int& seq);
   void OpenClear();
+  int NewEntry(int h, int seq);
+  void ChainLink(int b, int e);
+  void GroupLink(int e);
+  void Load();
+  void Unload();
 
   std::uint32_t search_ = 0;
-  // Over the board with a one-cell frame: 2 x search_ once reached in this search, + 1 closed.
-  std::vector<std::uint32_t> mark_;
-  std::vector<std::uint32_t> chunkStamp_;  // == search_: walkable_ holds the run's state
-  std::vector<std::uint8_t> walkable_;
-  int chunksPerRow_ = 0;
-  std::vector<int> g_;
-  std::vector<int> h_;
-  std::vector<int> parent_;
-  std::vector<int> bySeq_;             // open-list append order -> cell
-  std::vector<int> seqOf_;             // cell -> its open-list append order
-  std::vector<int> bucketOf_;          // cell -> its later bucket (-1: in the heap)
-  std::vector<int> slotOf_;            // cell -> its place in that bucket
-  // The open list: one bucket per f (from the start's f), each (h, append order) packed;
-  // the bucket taken from is spread over groups by h (heaps of append orders).
-  std::vector<std::vector<std::uint64_t>> buckets_;
+  // Over the board with a one-cell frame: the search number << 2, and free / open / closed /
+  // blocked in the low two bits.
+  std::vector<std::uint32_t> state_;
+  std::vector<Node> nodes_;
+  std::vector<int> bySeq_;  // open-list append order -> framed index
+  // The open list: one bucket per f (from the start's f), a chain of entries each; the bucket
+  // taken from is relinked into groups by h.
+  struct Entry {
+    int h, seq, next;
+  };
+  std::vector<Entry> entries_;
+  std::vector<int> heads_;    // bucket -> its first entry, -1 when empty
   std::vector<int> touched_;  // buckets holding entries
   int cursor_ = 0;            // the bucket taken from
-  std::vector<std::vector<int>> groups_;
-  std::vector<std::uint64_t> groupBits_;  // a bit per group holding entries
-  int groupLow_ = 0;                       // no bits below this word
-  int grouped_ = 0;                        // entries in the groups
   int fBase_ = 0;
+  std::vector<int> groupHeads_;           // h -> its group's first entry, -1 when empty
+  std::vector<std::uint64_t> groupBits_;  // a bit per group holding entries
+  int groupLow_ = 0;                      // no bits below this word
+  int grouped_ = 0;                       // entries in the groups
   std::vector<Tile*> route_;
   int expanded_ = 0;
 };

@@ -29,10 +29,14 @@ RoadWalker::Step RoadWalker::One(Direction direction, int x, int y) {
   std::uint8_t& cell = room_[static_cast<std::size_t>(x + y * w)];
   if (cell) {
     switch (direction) {
-      case Direction::Right: return next(Direction::Right, x + 1, y);
-      case Direction::Left: return next(Direction::Left, x - 1, y);
-      case Direction::Up: return next(Direction::Up, x, y + 1);
-      case Direction::Down: return next(Direction::Down, x, y - 1);
+      case Direction::Right:
+        return next(Direction::Right, x + 1, y);
+      case Direction::Left:
+        return next(Direction::Left, x - 1, y);
+      case Direction::Up:
+        return next(Direction::Up, x, y + 1);
+      case Direction::Down:
+        return next(Direction::Down, x, y - 1);
     }
   }
   cell = 1;

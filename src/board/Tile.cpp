@@ -40,7 +40,9 @@ bool HeroNextTo(int x, int y) {
 
 }  // namespace
 
-void Tile::OnEnable() { Init(); }
+void Tile::OnEnable() {
+  Init();
+}
 
 void Tile::OnDestroy() {
   if (MapManager* map = MapManager::instance.get()) map->ForgetTile(this);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -24,18 +25,18 @@ class Tile : public engine::Component {
   static constexpr const char* kBoxTag = "Box";
 
   // ---- fields, in declaration order ----
-  engine::Ref<engine::SpriteRenderer> checkTarget;  // scene reference only
-  engine::Ref<engine::SpriteRenderer> bj;           // the cell's base picture
-  std::shared_ptr<const engine::Sprite> normalTile; // the floor picture bj takes on floor cells
-  engine::Ref<engine::SpriteRenderer> shadow;       // scene reference only
-  engine::Ref<engine::GameObject> Selected;         // touch marker, with a sprite
-  engine::Ref<engine::GameObject> bonusStage;       // bonus-room marker
-  engine::Ref<engine::GameObject> shadowTile;       // shading on floor cells
-  std::shared_ptr<const engine::Sprite> mineFlag;   // scene reference only
-  std::shared_ptr<const engine::Sprite> boxTile;    // the wall (crate) picture
-  engine::Ref<engine::GameObject> boom;             // scene reference only
-  engine::Ref<engine::GameObject> mineMark;         // shown on mines by a mine map
-  engine::Ref<Numbers> numbers;                     // the cover / count overlay
+  engine::Ref<engine::SpriteRenderer> checkTarget;   // scene reference only
+  engine::Ref<engine::SpriteRenderer> bj;            // the cell's base picture
+  std::shared_ptr<const engine::Sprite> normalTile;  // the floor picture bj takes on floor cells
+  engine::Ref<engine::SpriteRenderer> shadow;        // scene reference only
+  engine::Ref<engine::GameObject> Selected;          // touch marker, with a sprite
+  engine::Ref<engine::GameObject> bonusStage;        // bonus-room marker
+  engine::Ref<engine::GameObject> shadowTile;        // shading on floor cells
+  std::shared_ptr<const engine::Sprite> mineFlag;    // scene reference only
+  std::shared_ptr<const engine::Sprite> boxTile;     // the wall (crate) picture
+  engine::Ref<engine::GameObject> boom;              // scene reference only
+  engine::Ref<engine::GameObject> mineMark;          // shown on mines by a mine map
+  engine::Ref<Numbers> numbers;                      // the cover / count overlay
 
   bool isMine = false;
   bool isFlagged = false;
@@ -65,7 +66,10 @@ class Tile : public engine::Component {
     return {0.3f * static_cast<float>(cx) + 0.3f, 0.3f * static_cast<float>(cy) + 0.3f, 0};
   }
   engine::Vector3 WorldPosition() const { return CellPosition(x, y); }
-  bool IsBox() const { return gameObject().tag == kBoxTag; }
+  bool IsBox() const { return IsBoxTag(gameObject().tag); }
+  static bool IsBoxTag(const std::string& tag) {
+    return tag.size() == 3 && tag[0] == 'B' && tag[1] == 'o' && tag[2] == 'x';
+  }
 
   // ---- operations ----
   // Runs every time the tile object is shown.

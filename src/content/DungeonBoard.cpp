@@ -91,6 +91,9 @@ engine::TemplateRef MakeTileTemplate() {
     const int n = (*made)++;
     GameObject& o = scene.Create("room");
     o.tag = Tile::kBoxTag;
+    // The cell's behaviour is made right after its object, so that the two sit close in memory
+    // for the path search, which reads both for every cell it meets.
+    auto& tile = o.AddComponent<Tile>();
     auto& base = AddRenderer(o, "tile_box", "Default", 0);
     o.AddComponent<engine::BoxCollider2D>(Vector2{kCell, kCell}).isTrigger = true;
 
@@ -106,9 +109,8 @@ engine::TemplateRef MakeTileTemplate() {
     for (int k = 1; k <= 8; ++k) numbers.numbers[k] = SpriteNamed("num_" + std::to_string(k));
     numbers.numbers[Numbers::kCover] = SpriteNamed("tile_cover");
 
-    auto& tile = o.AddComponent<Tile>();
     tile.bj = &base;
-    const char* floors[] = {"tile_floor", "tile_floor", "tile_floor_2", "tile_floor",
+    const char* floors[] = {"tile_floor", "tile_floor",   "tile_floor_2", "tile_floor",
                             "tile_floor", "tile_floor_3", "tile_floor"};
     tile.normalTile = SpriteNamed(floors[(n * 5 + n / 65) % 7]);
     if (!tile.normalTile) tile.normalTile = SpriteNamed("tile_floor");
@@ -141,16 +143,15 @@ engine::TemplateRef MakeEffectTemplate(const std::string& name, const std::strin
                                        int frames, bool pooled) {
   std::vector<std::string> names;
   for (int k = 0; k < frames; ++k) names.push_back(framePrefix + std::to_string(k));
-  return MakeTemplate(name, names.empty() ? "" : names[0],
-                      [name, names, pooled](Scene& scene) -> GameObject& {
-                        GameObject& o = scene.Create(name);
-                        AddRenderer(o, names.empty() ? "" : names[0], "Effect", 0);
-                        o.AddComponent<engine::FrameEffect>(
-                            names, 12,
-                            pooled ? engine::FrameEffect::WhenDone::Hide
-                                   : engine::FrameEffect::WhenDone::Destroy);
-                        return o;
-                      });
+  return MakeTemplate(
+      name, names.empty() ? "" : names[0], [name, names, pooled](Scene& scene) -> GameObject& {
+        GameObject& o = scene.Create(name);
+        AddRenderer(o, names.empty() ? "" : names[0], "Effect", 0);
+        o.AddComponent<engine::FrameEffect>(
+            names, 12,
+            pooled ? engine::FrameEffect::WhenDone::Hide : engine::FrameEffect::WhenDone::Destroy);
+        return o;
+      });
 }
 
 engine::TemplateRef MakeFlagTemplate(bool catFlag) {
@@ -173,8 +174,8 @@ engine::TemplateRef MakeBombTimerTemplate() {
     auto& r = AddRenderer(o, "bomb_timer_0", "Item", 1);
     r.color = Color::White();
     o.AddComponent<engine::FrameEffect>(
-        std::vector<std::string>{"bomb_timer_0", "bomb_timer_1", "bomb_timer_2", "bomb_timer_3"},
-        4, engine::FrameEffect::WhenDone::Loop);
+        std::vector<std::string>{"bomb_timer_0", "bomb_timer_1", "bomb_timer_2", "bomb_timer_3"}, 4,
+        engine::FrameEffect::WhenDone::Loop);
     o.AddComponent<engine::BoxCollider2D>(Vector2{kMarkerShape, kMarkerShape}).isTrigger = true;
     o.AddComponent<BombTimer>().render = &r;
     return o;
@@ -189,8 +190,7 @@ void BuildDungeonBoard(Scene& scene, DungeonRefs& refs) {
       {"room", MakeTileTemplate(), kRoomPoolSize},
       {"explosion", MakeEffectTemplate("explosion", "explosion_", 6, true), kEffectPoolSize},
       {"dust", MakeEffectTemplate("dust", "dust_", 5, true), kEffectPoolSize},
-      {"appearArrow", MakeEffectTemplate("appearArrow", "appear_arrow_", 4, true),
-       kEffectPoolSize},
+      {"appearArrow", MakeEffectTemplate("appearArrow", "appear_arrow_", 4, true), kEffectPoolSize},
   };
   poolerObject.AddComponent<ObjectPooler>(std::move(pools));
   refs.pooler = &poolerObject;

@@ -16,7 +16,7 @@ namespace quillavo {
 struct DungeonRefs;
 
 // Tuning values of the board.
-inline constexpr int kBoardBaseWidth = 20;   // + 3 x the stage level chosen at home
+inline constexpr int kBoardBaseWidth = 20;  // + 3 x the stage level chosen at home
 inline constexpr int kBoardBaseHeight = 20;
 inline constexpr int kRoomPoolSize = 65 * 65;  // the largest board (stage level 15)
 inline constexpr int kEffectPoolSize = 8;      // explosions, dust, held-cell markers

@@ -30,12 +30,12 @@ using quillavo::Player;
 using quillavo::Tile;
 
 struct BoardOptions {
-  int stage = 0;             // SaveManager::level, the stage chosen at home
-  int base = 20;             // the scene's base width and height
-  bool withRun = true;       // a GameManager and a Player in the scene
+  int stage = 0;        // SaveManager::level, the stage chosen at home
+  int base = 20;        // the scene's base width and height
+  bool withRun = true;  // a GameManager and a Player in the scene
   std::uint64_t seed = 1;
   int catNumber = 0;
-  int runLevel = 1;          // GameManager::level
+  int runLevel = 1;  // GameManager::level
 };
 
 class BoardFixture : public testing_support::ServiceFixture {

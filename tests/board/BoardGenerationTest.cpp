@@ -96,8 +96,10 @@ class BoardGenerationTest : public BoardFixture {
         EXPECT_FALSE(t.isMine);
         EXPECT_EQ(hero->row, t.x);
         EXPECT_EQ(hero->col, t.y);
-        const int d[4][3] = {{0, 1, t.y + 1 < h - 1}, {0, -1, t.y - 1 > 0},
-                             {1, 0, t.x + 1 < w - 1}, {-1, 0, t.x - 1 > 0}};
+        const int d[4][3] = {{0, 1, t.y + 1 < h - 1},
+                             {0, -1, t.y - 1 > 0},
+                             {1, 0, t.x + 1 < w - 1},
+                             {-1, 0, t.x - 1 > 0}};
         for (const auto& o : d) {
           const Tile& nb = At(t.x + o[0], t.y + o[1]);
           if (!o[2] || nb.IsBox()) continue;

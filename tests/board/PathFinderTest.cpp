@@ -61,7 +61,7 @@ TEST_F(PathFinderTest, HeapSearchTakesTheSameRoutesAsTheListSearch) {
     const int n = static_cast<int>(map->rooms.size());
     for (int k = 0; k < 12; ++k) {
       Tile* start = map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
-      Tile* target = k == 0 ? start
+      Tile* target = k == 0   ? start
                      : k == 1 ? &At(0, 0)  // a crate: never reached, the whole area is searched
                               : map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
       for (const auto& r : rules)
@@ -135,10 +135,18 @@ TEST_F(PathFinderTest, HeroKeepsOffFlagsCoveredCellsCratesAndEnemies) {
       if (!i && !j) continue;
       Tile& t = At(10 + i, 10 + j);
       switch (k++ % 4) {
-        case 0: t.isFlagged = true; break;
-        case 1: t.isOpened = false; break;
-        case 2: t.gameObject().tag = "Box"; break;
-        default: t.isEnemy = true; break;
+        case 0:
+          t.isFlagged = true;
+          break;
+        case 1:
+          t.isOpened = false;
+          break;
+        case 2:
+          t.gameObject().tag = "Box";
+          break;
+        default:
+          t.isEnemy = true;
+          break;
       }
     }
   map->path = {&At(1, 1)};
@@ -156,9 +164,12 @@ TEST_F(PathFinderTest, EnemiesKeepOffTheCrossAndMovingBombsStepStraight) {
   OpenField();
   At(6, 6).isCross = true;
   Path ghostPath, bombPath, heroPath;
-  ASSERT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::GhostRules(), ghostPath));
-  ASSERT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::MoveBombRules(), bombPath));
-  ASSERT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::HeroRules(), heroPath));
+  ASSERT_TRUE(
+      finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::GhostRules(), ghostPath));
+  ASSERT_TRUE(
+      finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::MoveBombRules(), bombPath));
+  ASSERT_TRUE(
+      finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::HeroRules(), heroPath));
   EXPECT_EQ(heroPath.size(), 4u) << "the hero walks the diagonal, cross and all";
   EXPECT_EQ(ghostPath.size(), 5u) << "a ghost goes round the cross";
   EXPECT_EQ(bombPath.size(), 8u);
@@ -171,8 +182,10 @@ TEST_F(PathFinderTest, EnemiesKeepOffTheCrossAndMovingBombsStepStraight) {
   for (const auto& t : ghostPath) EXPECT_FALSE(t->isCross);
   // A flagged target is reached by enemies, never by the hero.
   At(8, 8).isFlagged = true;
-  EXPECT_TRUE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::GhostRules(), ghostPath));
-  EXPECT_FALSE(finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::HeroRules(), heroPath));
+  EXPECT_TRUE(
+      finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::GhostRules(), ghostPath));
+  EXPECT_FALSE(
+      finder.FindPath(map->Grid(), &At(4, 4), &At(8, 8), PathFinder::HeroRules(), heroPath));
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ TEST_F(PlacementTest, EnemiesFollowTheRunLevel) {
   struct Case {
     int level, amount, minGhosts, maxGhosts, bombs;
   };
-  const Case cases[] = {{1, 0, 0, 0, 0},   {10, 0, 0, 0, 0},  {11, 2, 1, 2, 0}, {19, 2, 1, 2, 0},
-                        {20, 2, 1, 2, 2},  {21, 3, 1, 3, 3},  {35, 4, 1, 4, 4}, {50, 5, 1, 5, 5},
-                        {51, 6, 1, 6, 6},  {80, 6, 1, 6, 6}};
+  const Case cases[] = {{1, 0, 0, 0, 0},  {10, 0, 0, 0, 0}, {11, 2, 1, 2, 0}, {19, 2, 1, 2, 0},
+                        {20, 2, 1, 2, 2}, {21, 3, 1, 3, 3}, {35, 4, 1, 4, 4}, {50, 5, 1, 5, 5},
+                        {51, 6, 1, 6, 6}, {80, 6, 1, 6, 6}};
   for (const Case& c : cases) {
     std::set<int> ghostCounts;
     for (int k = 0; k < 25; ++k) {

@@ -158,8 +158,8 @@ TEST_F(TileTest, ShownAgainTheCellStartsClean) {
   t.numbers->LoadSprite(3);
   t.gameObject().SetActive(false);
   t.gameObject().SetActive(true);
-  for (bool flag : {t.isMine, t.isFlagged, t.isOpened, t.isClearDoor, t.isCross, t.dig,
-                    t.isPlayer, t.isBonusRoom, t.isShop, t.isItem, t.flagMode, t.room})
+  for (bool flag : {t.isMine, t.isFlagged, t.isOpened, t.isClearDoor, t.isCross, t.dig, t.isPlayer,
+                    t.isBonusRoom, t.isShop, t.isItem, t.flagMode, t.room})
     EXPECT_FALSE(flag);
   EXPECT_EQ(t.adjacentMine, 3) << "counts and positions are kept";
   EXPECT_EQ(t.x, 11);
