@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "app/SaveManager.h"
+#include "hero/Player.h"
+#include "run/GameManager.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
 #include "platform/SaveStore.h"
@@ -80,8 +82,39 @@ bool GameSession::Drag(const std::string& icon, engine::Vector2, std::string& er
   return false;
 }
 
+namespace {
+
+// The run's counters and prices that a test fixture may set, by their game names.
+std::int32_t* RunCounter(const std::string& field) {
+  if (Player* p = Player::instance.get()) {
+    if (field == "Player.hp") return &p->hp;
+    if (field == "Player.maxhp") return &p->maxhp;
+    if (field == "Player.fish") return &p->fish;
+    if (field == "Player.fakeflag") return &p->fakeflag;
+    if (field == "Player.bomb") return &p->bomb;
+    if (field == "Player.goldfish") return &p->goldfish;
+    if (field == "Player.pen") return &p->pen;
+  }
+  if (GameManager* gm = GameManager::instance.get()) {
+    if (field == "GameManager.goldfishValue") return &gm->goldfishValue;
+    if (field == "GameManager.catFlagValue") return &gm->catFlagValue;
+    if (field == "GameManager.bombValue") return &gm->bombValue;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool GameSession::SetField(const std::string& field, const nlohmann::ordered_json& value,
                            std::string& error) {
+  if (std::int32_t* counter = RunCounter(field)) {
+    if (!value.is_number_integer()) {
+      error = "the value does not suit " + field;
+      return false;
+    }
+    *counter = value.get<std::int32_t>();
+    return true;
+  }
   const std::string prefix = "SaveManager.";
   if (field.rfind(prefix, 0) != 0) {
     error = "this field cannot be set: " + field;

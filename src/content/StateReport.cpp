@@ -164,11 +164,13 @@ json FlagsState() {
   for (auto& ref : map->flags) {
     engine::GameObject* o = ref.get();
     if (!o || o->destroyPending()) continue;
+    if (BombTimer* bomb = o->GetComponent<BombTimer>()) {
+      flags.push_back({{"kind", "bombTimer"}, {"x", bomb->x}, {"y", bomb->y}});
+      continue;
+    }
     XY* xy = o->GetComponent<XY>();
     if (!xy) continue;
-    const char* kind = o->GetComponent<BombTimer>()           ? "bombTimer"
-                       : o->name.find("fake") != std::string::npos ? "fakeflag"
-                                                                  : "flag";
+    const char* kind = o->name.find("fake") != std::string::npos ? "fakeflag" : "flag";
     flags.push_back({{"kind", kind}, {"x", xy->x}, {"y", xy->y}});
   }
   return flags;

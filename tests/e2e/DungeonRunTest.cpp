@@ -145,6 +145,15 @@ TEST_F(DungeonRun, ABotWalksToTheDoorDigsAndGoesHomeWithThePiece) {
 TEST_F(DungeonRun, TheBackKeyKillsTheHeroAndTheOfferPanelFollows) {
   json s = StartRun(5);
   ASSERT_EQ(s["game"]["alive"], true);
+  // Fixtures may set the run's counters and prices, nothing else of the run.
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.bomb"}, {"value", 2}})["ok"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "GameManager.bombValue"}, {"value", 9}})["ok"],
+            true);
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.bomb"}, {"value", "x"}})["ok"], false);
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.row"}, {"value", 1}})["ok"], false);
+  json fixture = State();
+  EXPECT_EQ(fixture["hero"]["bomb"], 2);
+  EXPECT_EQ(fixture["game"]["bombValue"], 9);
   sim.Send({{"cmd", "key"}, {"key", "back"}});
   Frames(2);
   json dead = State();
