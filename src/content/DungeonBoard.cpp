@@ -58,15 +58,6 @@ GameObject& Child(Scene& scene, GameObject& parent, const std::string& name,
   return o;
 }
 
-engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,
-                                 std::function<GameObject&(Scene&)> build) {
-  auto t = std::make_shared<engine::Template>();
-  t->name = name;
-  t->sprite = sprite;
-  t->build = std::move(build);
-  return t;
-}
-
 struct PickupArt {
   ItemType type;
   const char* name;
@@ -87,7 +78,7 @@ constexpr PickupArt kPickups[] = {
 engine::TemplateRef MakeTileTemplate() {
   // Floor variants spread over the cells in a fixed pattern (no random draw at build time).
   auto made = std::make_shared<int>(0);
-  return MakeTemplate("room", "tile_box", [made](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate("room", "tile_box", [made](Scene& scene) -> GameObject& {
     const int n = (*made)++;
     GameObject& o = scene.Create("room");
     o.tag = Tile::kBoxTag;
@@ -128,7 +119,7 @@ engine::TemplateRef MakeTileTemplate() {
 engine::TemplateRef MakePickupTemplate(int itemType) {
   if (itemType < 0 || itemType >= static_cast<int>(std::size(kPickups))) return nullptr;
   const PickupArt art = kPickups[itemType];
-  return MakeTemplate(art.name, art.sprite, [art](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate(art.name, art.sprite, [art](Scene& scene) -> GameObject& {
     GameObject& o = scene.Create(art.name);
     // The fish is collected by its tag; every other pickup by its Item type.
     o.tag = art.type == ItemType::Fish ? "Fish" : "Item";
@@ -143,7 +134,7 @@ engine::TemplateRef MakeEffectTemplate(const std::string& name, const std::strin
                                        int frames, bool pooled) {
   std::vector<std::string> names;
   for (int k = 0; k < frames; ++k) names.push_back(framePrefix + std::to_string(k));
-  return MakeTemplate(
+  return kit::MakeTemplate(
       name, names.empty() ? "" : names[0], [name, names, pooled](Scene& scene) -> GameObject& {
         GameObject& o = scene.Create(name);
         AddRenderer(o, names.empty() ? "" : names[0], "Effect", 0);
@@ -157,7 +148,7 @@ engine::TemplateRef MakeEffectTemplate(const std::string& name, const std::strin
 engine::TemplateRef MakeFlagTemplate(bool catFlag) {
   const char* name = catFlag ? "fakeflag" : "flag";
   const char* sprite = catFlag ? "cat_flag" : "flag";
-  return MakeTemplate(name, sprite, [name, sprite](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate(name, sprite, [name, sprite](Scene& scene) -> GameObject& {
     GameObject& o = scene.Create(name);
     o.tag = "Flag";
     AddRenderer(o, sprite, "Item", 1);
@@ -167,7 +158,7 @@ engine::TemplateRef MakeFlagTemplate(bool catFlag) {
 }
 
 engine::TemplateRef MakeBombTimerTemplate() {
-  return MakeTemplate("bombTimer", "bomb_timer_0", [](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate("bombTimer", "bomb_timer_0", [](Scene& scene) -> GameObject& {
     GameObject& o = scene.Create("bombTimer");
     o.tag = "Etc";
     // Full white: the fuse lasts 102 ticks of 0.1 s.

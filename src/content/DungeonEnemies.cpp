@@ -10,6 +10,7 @@
 #include "board/MapManager.h"
 #include "content/DungeonRefs.h"
 #include "enemies/EnemyMove.h"
+#include "content/SceneKit.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Assets.h"
@@ -81,19 +82,10 @@ void AddMover(GameObject& o, EnemyMove::EnemyType type, float speed) {
   mover.fade = &fade;
 }
 
-engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,
-                                 std::function<GameObject&(Scene&)> build) {
-  auto t = std::make_shared<engine::Template>();
-  t->name = name;
-  t->sprite = sprite;
-  t->build = std::move(build);
-  return t;
-}
-
 }  // namespace
 
 engine::TemplateRef MakeGhostTemplate() {
-  return MakeTemplate("ghost", "ghost_0", [](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate("ghost", "ghost_0", [](Scene& scene) -> GameObject& {
     GameObject& o = EnemyBody(scene, "ghost", "ghost_0", 0);
     o.AddComponent<engine::FrameEffect>(
         std::vector<std::string>{"ghost_0", "ghost_1", "ghost_2", "ghost_3"}, 6,
@@ -104,7 +96,7 @@ engine::TemplateRef MakeGhostTemplate() {
 }
 
 engine::TemplateRef MakeMoveBombTemplate() {
-  return MakeTemplate("MoveBomb", "bombman_right_0", [](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate("MoveBomb", "bombman_right_0", [](Scene& scene) -> GameObject& {
     GameObject& o = EnemyBody(scene, "MoveBomb", "bombman_right_0", 0);
     o.AddComponent<engine::Animator>(MoveBombController());
     AddMover(o, EnemyMove::EnemyType::moveBomb, kMoveBombSpeed);
@@ -113,7 +105,7 @@ engine::TemplateRef MakeMoveBombTemplate() {
 }
 
 engine::TemplateRef MakePumpkinTemplate() {
-  return MakeTemplate("pumpkin", "pumpkin_0", [](Scene& scene) -> GameObject& {
+  return kit::MakeTemplate("pumpkin", "pumpkin_0", [](Scene& scene) -> GameObject& {
     GameObject& o = EnemyBody(scene, "pumpkin", "pumpkin_0", 1);
     o.AddComponent<engine::FrameEffect>(std::vector<std::string>{"pumpkin_0", "pumpkin_1"}, 4,
                                         engine::FrameEffect::WhenDone::Loop);

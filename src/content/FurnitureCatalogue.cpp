@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "content/SceneKit.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -18,18 +19,15 @@ std::vector<engine::TemplateRef> FurnitureCatalogue() {
       "Long table", "Vending machine", "Heater", "TV"};
   std::vector<engine::TemplateRef> catalogue;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    auto t = std::make_shared<engine::Template>();
-    t->name = names[i];
-    t->sprite = "furniture_" + std::to_string(i);
-    std::string name = t->name, sprite = t->sprite;
-    t->build = [name, sprite](engine::Scene& scene) -> engine::GameObject& {
-      engine::GameObject& piece = scene.Create(name);
-      auto& renderer = piece.AddComponent<engine::SpriteRenderer>(
-          engine::Engine::Get().assets().GetSprite(sprite));
-      renderer.sortingOrder = 1;
-      return piece;
-    };
-    catalogue.push_back(std::move(t));
+    std::string name = names[i], sprite = "furniture_" + std::to_string(i);
+    catalogue.push_back(
+        kit::MakeTemplate(name, sprite, [name, sprite](engine::Scene& scene) -> engine::GameObject& {
+          engine::GameObject& piece = scene.Create(name);
+          auto& renderer = piece.AddComponent<engine::SpriteRenderer>(
+              engine::Engine::Get().assets().GetSprite(sprite));
+          renderer.sortingOrder = 1;
+          return piece;
+        }));
   }
   return catalogue;
 }

@@ -94,4 +94,13 @@ GameObject& MakeButton(Scene& scene, const std::string& name, GameObject& parent
   return o;
 }
 
+engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,
+                                 std::function<GameObject&(Scene&)> build) {
+  auto t = std::make_shared<engine::Template>();
+  t->name = name;
+  t->sprite = sprite;
+  t->build = std::move(build);
+  return t;
+}
+
 }  // namespace quillavo::kit

@@ -2,10 +2,12 @@
 // room, and the UI overlay's canvases, images, texts and buttons.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Template.h"
 #include "engine/Text.h"
 
 namespace engine {
@@ -51,5 +53,9 @@ engine::GameObject& MakeButton(engine::Scene& scene, const std::string& name,
                                engine::GameObject& parent, const std::string& operation,
                                const std::string& sprite, engine::Vector2 anchor,
                                engine::Vector2 offset, engine::Vector2 size);
+
+// A template by name, with the sprite behaviours read from it and the builder of its tree.
+engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,
+                                 std::function<engine::GameObject&(engine::Scene&)> build);
 
 }  // namespace quillavo::kit
