@@ -76,6 +76,23 @@ constexpr std::uint32_t kClosed = 2;   // taken from the open list
 constexpr std::uint32_t kBlocked = 3;  // not walkable (or off the board)
 }  // namespace
 
+// Starts the reads of the run of framed row `row` from framed column `x0` (a multiple of the
+// run length), unless it has been read in this search.
+void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
+  const int pw = grid.width + 2;
+  if (row < 1 || row > grid.height || x0 < 0 || x0 >= pw) return;
+  if ((state_[static_cast<std::size_t>(x0 + row * pw)] & ~3u) == search_ << 2) return;
+  const int by = row - 1;
+  const int bx0 = std::max(x0 - 1, 0), bx1 = std::min(x0 + (1 << kRunShift) - 1, grid.width);
+  for (int bx = bx0; bx < bx1; ++bx) {
+    const int n = bx + by * grid.width;
+    if (const Tile* t = grid.cells[n]) __builtin_prefetch(&t->isMine);
+    if (grid.objects) {
+      if (const engine::GameObject* o = grid.objects[n]) __builtin_prefetch(&o->tag);
+    }
+  }
+}
+
 // Reads the walking state of the run of up to 8 cells of framed row `row` around framed
 // column `px`. The cells and their objects lie apart in memory; starting all their reads
 // before using any keeps the search from waiting on them one by one. A cell's state cannot
@@ -86,16 +103,7 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const int x1 = std::min(pw, x0 + (1 << kRunShift));
   const int by = row - 1;
   const bool rowOnBoard = by >= 0 && by < grid.height;
-  const int bx0 = std::max(x0 - 1, 0), bx1 = std::min(x1 - 1, grid.width);
-  if (rowOnBoard) {
-    for (int bx = bx0; bx < bx1; ++bx) {
-      const int n = bx + by * grid.width;
-      if (const Tile* t = grid.cells[n]) __builtin_prefetch(&t->isMine);
-      if (grid.objects) {
-        if (const engine::GameObject* o = grid.objects[n]) __builtin_prefetch(&o->tag);
-      }
-    }
-  }
+  Prefetch(grid, row, x0);
   const bool hero = rules.walker == Walker::Hero;
   const std::uint32_t stamp = search_ << 2;
   for (int x = x0; x < x1; ++x) {
@@ -124,13 +132,9 @@ void PathFinder::Prepare(const TileGrid& grid) {
     state_.assign(cells, 0);
     nodes_.assign(cells, Node{});
     bySeq_.assign(cells, 0);
-    entries_.reserve(cells * 3);
+    hot_.reserve(cells);
+    tail_.reserve(cells);
     route_.reserve(cells);
-  }
-  const std::size_t groups = static_cast<std::size_t>(14 * (grid.width + grid.height) + 64);
-  if (groupHeads_.size() < groups) {
-    groupHeads_.resize(groups, -1);
-    groupBits_.resize((groups + 63) / 64, 0);
   }
   if (++search_ >= (1u << 30)) {  // the state words hold the number shifted by two
     std::fill(state_.begin(), state_.end(), 0);
@@ -139,130 +143,76 @@ void PathFinder::Prepare(const TileGrid& grid) {
 }
 
 // The open list. f never falls from one taken node to the next (the octile estimate never
-// promises more than a step costs), so entries sit in buckets by f, each a chain of entries.
-// The bucket being taken from is relinked into groups by h, with a bit per group that holds
-// entries: the smallest h, then the earliest appended, comes first. Groups are tiny (cells
-// with the same f and h), so each is an unordered chain.
-void PathFinder::OpenPush(int cell, int f) {
-  const int b = std::max(0, f - fBase_);
+// promises more than a step costs), so keys sit in buckets by f. The bucket being taken from is
+// sorted by (h, append order) once, when it comes up. A cell entered at the same f while it is
+// taken from is a step nearer the target than the cell just taken, the smallest of all left, so
+// its h is below every key the bucket still holds: each step's batch of such cells is sorted
+// and stacked on top.
+// Inline in the search loop: it runs once or more per cell searched.
+__attribute__((always_inline)) inline void PathFinder::OpenPush(int cell, int f) {
   const Node& node = nodes_[static_cast<std::size_t>(cell)];
+  const std::uint64_t key = (static_cast<std::uint64_t>(node.h) << 32) |
+                            static_cast<std::uint32_t>(node.seq);
+  // Below the cursor cannot happen with this estimate (see above).
+  const int b = std::max(cursor_, f - fBase_);
   if (b == cursor_) {
-    GroupLink(NewEntry(node.h, node.seq));
+    batch_[batched_++] = key;
     return;
   }
-  if (b < cursor_) {  // not expected with this estimate; kept exact all the same
-    Unload();
-    cursor_ = b;
-    Load();
-    GroupLink(NewEntry(node.h, node.seq));
-    return;
+  if (b >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(b) + 64);
+  buckets_[static_cast<std::size_t>(b)].push_back(key);
+  top_ = std::max(top_, b);
+}
+
+// Stacks the step's batch, largest key first.
+void PathFinder::OpenFlush() {
+  for (int i = 1; i < batched_; ++i) {
+    const std::uint64_t key = batch_[i];
+    int j = i;
+    for (; j > 0 && batch_[j - 1] < key; --j) batch_[j] = batch_[j - 1];
+    batch_[j] = key;
   }
-  ChainLink(b, NewEntry(node.h, node.seq));
-}
-
-int PathFinder::NewEntry(int h, int seq) {
-  entries_.push_back(Entry{h, seq, -1});
-  return static_cast<int>(entries_.size()) - 1;
-}
-
-void PathFinder::ChainLink(int b, int e) {
-  if (b >= static_cast<int>(heads_.size())) heads_.resize(static_cast<std::size_t>(b) + 64, -1);
-  int& head = heads_[static_cast<std::size_t>(b)];
-  if (head < 0) touched_.push_back(b);
-  entries_[static_cast<std::size_t>(e)].next = head;
-  head = e;
-}
-
-void PathFinder::GroupLink(int e) {
-  Entry& entry = entries_[static_cast<std::size_t>(e)];
-  const std::size_t h = static_cast<std::size_t>(entry.h);
-  if (h >= groupHeads_.size()) {
-    groupHeads_.resize(h + 64, -1);
-    groupBits_.resize((groupHeads_.size() + 63) / 64, 0);
-  }
-  entry.next = groupHeads_[h];
-  groupHeads_[h] = e;
-  groupBits_[h >> 6] |= std::uint64_t{1} << (h & 63);
-  groupLow_ = std::min(groupLow_, static_cast<int>(h >> 6));
-  ++grouped_;
-}
-
-// Relinks the bucket at the cursor into the groups. An entry left behind by a cell whose f
-// has dropped since (it was entered again in a lower bucket) is dropped here.
-void PathFinder::Load() {
-  if (cursor_ >= static_cast<int>(heads_.size())) return;
-  int& head = heads_[static_cast<std::size_t>(cursor_)];
-  const int f = fBase_ + cursor_;
-  for (int e = head; e >= 0;) {
-    const Entry& entry = entries_[static_cast<std::size_t>(e)];
-    const int next = entry.next;
-    const Node& node =
-        nodes_[static_cast<std::size_t>(bySeq_[static_cast<std::size_t>(entry.seq)])];
-    if (node.g + node.h == f) GroupLink(e);
-    e = next;
-  }
-  head = -1;
-}
-
-// Puts the groups' entries back into the bucket at the cursor.
-void PathFinder::Unload() {
-  for (std::size_t word = 0; word < groupBits_.size(); ++word) {
-    while (groupBits_[word]) {
-      const int bit = __builtin_ctzll(groupBits_[word]);
-      groupBits_[word] &= groupBits_[word] - 1;
-      const std::size_t h = word * 64 + static_cast<std::size_t>(bit);
-      for (int e = groupHeads_[h]; e >= 0;) {
-        const int next = entries_[static_cast<std::size_t>(e)].next;
-        ChainLink(cursor_, e);
-        e = next;
-      }
-      groupHeads_[h] = -1;
-    }
-  }
-  grouped_ = 0;
-  groupLow_ = static_cast<int>(groupBits_.size());
+  for (int i = 0; i < batched_; ++i) hot_.push_back(batch_[i]);
+  batched_ = 0;
 }
 
 bool PathFinder::OpenPop(int& seq) {
-  const int count = static_cast<int>(heads_.size());
-  while (grouped_ == 0) {
-    if (++cursor_ >= count) return false;
-    Load();
+  for (;;) {
+    std::uint64_t key;
+    if (!hot_.empty()) {
+      key = hot_.back();
+      hot_.pop_back();
+    } else if (tailAt_ < tail_.size()) {
+      key = tail_[tailAt_++];
+    } else {
+      // The next bucket holding keys; keys of cells closed since (entered again at a lower f)
+      // are dropped.
+      if (cursor_ >= top_) return false;
+      std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(++cursor_)];
+      tail_.clear();
+      tailAt_ = 0;
+      for (const std::uint64_t k : bucket) {
+        const int cell = bySeq_[static_cast<std::size_t>(k & 0xffffffffu)];
+        if ((state_[static_cast<std::size_t>(cell)] & 3u) != kClosed) tail_.push_back(k);
+      }
+      bucket.clear();
+      std::sort(tail_.begin(), tail_.end());
+      continue;
+    }
+    seq = static_cast<int>(key & 0xffffffffu);
+    return true;
   }
-  int word = groupLow_;
-  while (groupBits_[static_cast<std::size_t>(word)] == 0) ++word;
-  groupLow_ = word;
-  const std::uint64_t bits = groupBits_[static_cast<std::size_t>(word)];
-  const std::size_t h =
-      static_cast<std::size_t>(word) * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-  // The earliest appended entry of the group, and the link that leads to it.
-  int* best = &groupHeads_[h];
-  for (int* link = best; *link >= 0; link = &entries_[static_cast<std::size_t>(*link)].next)
-    if (entries_[static_cast<std::size_t>(*link)].seq <
-        entries_[static_cast<std::size_t>(*best)].seq)
-      best = link;
-  const Entry& taken = entries_[static_cast<std::size_t>(*best)];
-  seq = taken.seq;
-  *best = taken.next;
-  if (groupHeads_[h] < 0) groupBits_[h >> 6] &= ~(std::uint64_t{1} << (h & 63));
-  --grouped_;
-  return true;
 }
 
 void PathFinder::OpenClear() {
-  for (int b : touched_) heads_[static_cast<std::size_t>(b)] = -1;
-  touched_.clear();
-  entries_.clear();
-  for (std::size_t word = 0; word < groupBits_.size(); ++word) {
-    while (groupBits_[word]) {
-      const int bit = __builtin_ctzll(groupBits_[word]);
-      groupBits_[word] &= groupBits_[word] - 1;
-      groupHeads_[word * 64 + static_cast<std::size_t>(bit)] = -1;
-    }
-  }
-  grouped_ = 0;
-  groupLow_ = 0;
+  for (int b = cursor_; b <= top_ && b < static_cast<int>(buckets_.size()); ++b)
+    buckets_[static_cast<std::size_t>(b)].clear();
+  tail_.clear();
+  tailAt_ = 0;
+  hot_.clear();
+  batched_ = 0;
   cursor_ = 0;
+  top_ = 0;
 }
 
 bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules rules,
@@ -297,25 +247,31 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   int seq = 0;
   OpenClear();
   // (cx, cy) is the cell's place on the board.
-  auto open = [&](int cell, int cx, int cy, int g, int parent) {
-    Node& node = nodes_[static_cast<std::size_t>(cell)];
+  // The arrays keep their storage for the whole search.
+  std::uint32_t* const states = state_.data();
+  Node* const nodes = nodes_.data();
+  int* const bySeq = bySeq_.data();
+  auto open = [&](int cell, int cx, int cy, int g, int parent) __attribute__((always_inline)) {
+    Node& node = nodes[cell];
     node.g = g;
     node.h = GetDistance(cx, cy, tx, ty);
     node.parent = parent;
     node.seq = seq;
-    state_[static_cast<std::size_t>(cell)] = stamp | kOpen;
-    bySeq_[static_cast<std::size_t>(seq)] = cell;
+    node.xy = (cx + 1) | ((cy + 1) << 16);
+    states[cell] = stamp | kOpen;
+    bySeq[seq] = cell;
     ++seq;
     OpenPush(cell, g + node.h);
   };
   fBase_ = GetDistance(start->x, start->y, tx, ty);
   open(s, start->x, start->y, 0, -1);
+  OpenFlush();
 
   int taken = 0;
   bool found = false;
   while (OpenPop(taken)) {
-    const int cell = bySeq_[static_cast<std::size_t>(taken)];
-    std::uint32_t& here = state_[static_cast<std::size_t>(cell)];
+    const int cell = bySeq[taken];
+    std::uint32_t& here = states[cell];
     if ((here & 3u) == kClosed) continue;  // an older entry of a cell taken since
     here = stamp | kClosed;
     ++expanded_;
@@ -323,22 +279,22 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
       found = true;
       break;
     }
-    const int py = cell / pw, px = cell - py * pw;
-    const int gNode = nodes_[static_cast<std::size_t>(cell)].g;
+    const Node& taking = nodes[cell];
+    const int px = taking.xy & 0xffff, py = taking.xy >> 16;
+    const int gNode = taking.g;
     for (int q = 0; q < used; ++q) {
       const int n = cell + delta[q];
-      const std::size_t ni = static_cast<std::size_t>(n);
-      std::uint32_t state = state_[ni];
+      std::uint32_t state = states[n];
       if ((state & ~3u) != stamp) {
         ReadRun(grid, rules, py + dj[q], px + di[q]);
-        state = state_[ni];
+        state = states[n];
       }
       const std::uint32_t where = state & 3u;
       if (where >= kClosed) continue;  // closed, or not walkable
       const int c = gNode + cost[q];
       if (where == kFree) {
         open(n, px - 1 + di[q], py - 1 + dj[q], c, cell);
-      } else if (Node& node = nodes_[ni]; c < node.g) {
+      } else if (Node& node = nodes[n]; c < node.g) {
         node.g = c;
         node.parent = cell;
         // Entered again under its new f; the old entry is dropped when its bucket comes up
@@ -346,6 +302,7 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
         OpenPush(n, c + node.h);
       }
     }
+    OpenFlush();
   }
   OpenClear();
   if (!found) return false;

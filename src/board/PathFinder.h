@@ -1,6 +1,6 @@
 // PathFinder: the A* search over board cells with octile costs (10 straight, 14 diagonal),
 // for the hero and for every kind of enemy. FindPath keeps its open list in buckets by f (f
-// never falls from one taken node to the next), the bucket in use split by h, and its search
+// never falls from one taken node to the next), the bucket in use sorted by h, and its search
 // state in flat per-cell arrays; it takes exactly the node the plain list search takes
 // (smallest f, then smallest h, then earliest appended). FindPathLinear is that plain search,
 // written as the game's rules state it, kept as the reference.
@@ -69,17 +69,15 @@ class PathFinder {
     int g = 0, h = 0;
     int parent = -1;  // framed index
     int seq = 0;      // open-list append order
+    int xy = 0;       // framed column | framed row << 16
   };
   void Prepare(const TileGrid& grid);
+  void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
   void OpenPush(int cell, int f);
+  void OpenFlush();
   bool OpenPop(int& seq);
   void OpenClear();
-  int NewEntry(int h, int seq);
-  void ChainLink(int b, int e);
-  void GroupLink(int e);
-  void Load();
-  void Unload();
 
   std::uint32_t search_ = 0;
   // Over the board with a one-cell frame: the search number << 2, and free / open / closed /
@@ -87,20 +85,18 @@ class PathFinder {
   std::vector<std::uint32_t> state_;
   std::vector<Node> nodes_;
   std::vector<int> bySeq_;  // open-list append order -> framed index
-  // The open list: one bucket per f (from the start's f), a chain of entries each; the bucket
-  // taken from is relinked into groups by h.
-  struct Entry {
-    int h, seq, next;
-  };
-  std::vector<Entry> entries_;
-  std::vector<int> heads_;    // bucket -> its first entry, -1 when empty
-  std::vector<int> touched_;  // buckets holding entries
-  int cursor_ = 0;            // the bucket taken from
+  // The open list: one bucket per f (from the start's f) of keys h << 32 | append order. The
+  // bucket taken from is sorted into `tail_`; cells entered into it while it is taken from
+  // sort before all it still holds, so they go on the stack `hot_`, a step's batch at a time.
+  std::vector<std::vector<std::uint64_t>> buckets_;
+  int cursor_ = 0;  // the bucket taken from
+  int top_ = 0;     // no bucket above this one holds keys
   int fBase_ = 0;
-  std::vector<int> groupHeads_;           // h -> its group's first entry, -1 when empty
-  std::vector<std::uint64_t> groupBits_;  // a bit per group holding entries
-  int groupLow_ = 0;                      // no bits below this word
-  int grouped_ = 0;                       // entries in the groups
+  std::vector<std::uint64_t> tail_;
+  std::size_t tailAt_ = 0;
+  std::vector<std::uint64_t> hot_;
+  std::uint64_t batch_[9] = {};
+  int batched_ = 0;
   std::vector<Tile*> route_;
   int expanded_ = 0;
 };
