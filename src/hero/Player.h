@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "enemies/EnemyMove.h"
 #include "engine/AudioClip.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "run/GameManager.h"
 
 namespace engine {
 class Animator;
@@ -27,30 +29,11 @@ class GameOver;
 
 class Player : public engine::Component {
  public:
-  // The run language, equal to GameManager::Language.
-  enum class Language : int { Korean = 0, English = 1, Japanese = 2 };
-  // The enemies' kinds, equal to EnemyMove::EnemyType.
-  enum class EnemyType : int { ghost = 0, moveBomb = 1, pumpkin = 2 };
-  // The hero's animation states, equal to GameManager::Behavior.
-  enum class Behavior : int {
-    Idle = 0,
-    Up = 1,
-    Right = 2,
-    Left = 3,
-    Down = 4,
-    UpRight = 5,
-    DownRight = 6,
-    UpLeft = 7,
-    DownLeft = 8,
-    Boring = 9,
-    Sleep = 10,
-    Relex = 11,
-    Die = 12,
-    Eat = 13,
-    Smile = 14,
-    Damage = 15,
-    Pray = 16
-  };
+  // The run language, the enemies' kinds and the hero's animation states are the run
+  // controller's and the enemies' own.
+  using Language = GameManager::Language;
+  using EnemyType = EnemyMove::EnemyType;
+  using Behavior = GameManager::Behavior;
   // The hero's sounds, indexing `clip`; GameManager::AudioNum repeats 0 to 7.
   enum class AudioNum : int {
     GetItem = 0,
