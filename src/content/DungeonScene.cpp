@@ -6,7 +6,10 @@
 #include "content/DungeonEnemies.h"
 #include "content/DungeonHero.h"
 #include "content/DungeonRefs.h"
+#include "content/DungeonShop.h"
 #include "content/DungeonTitle.h"
+#include "content/DungeonTools.h"
+#include "content/DungeonTutorial.h"
 #include "content/DungeonUI.h"
 #include "content/GameScenes.h"
 #include "content/SceneKit.h"
@@ -27,12 +30,18 @@ void BuildDungeonScene(engine::Scene& scene) {
   BuildDungeonBoard(scene, refs);
   BuildDungeonHero(scene, refs);
   BuildDungeonEnemies(scene, refs);
+  BuildDungeonTools(scene, refs);
+  BuildDungeonTutorial(scene, refs);
+  BuildDungeonShop(scene, refs);
 
   LinkDungeonTitle(refs);
   LinkDungeonBoard(refs);
   LinkDungeonHero(refs);
   LinkDungeonEnemies(refs);
   LinkDungeonUI(refs);
+  LinkDungeonTools(refs);
+  LinkDungeonTutorial(refs);
+  LinkDungeonShop(refs);
 
   scene.Create("LoadMusic").AddComponent<LoadMusic>().sound = SoundClips::Map;
 }
