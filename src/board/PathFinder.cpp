@@ -39,8 +39,8 @@ constexpr int kMaxCells = 1 << 20;
 int PathFinder::GetDistance(int ax, int ay, int bx, int by) {
   const int dx = std::abs(ax - bx);
   const int dy = std::abs(ay - by);
-  if (dx > dy) return 14 * dy + 10 * (dx - dy);
-  return 14 * dx + 10 * (dy - dx);
+  // 14 per diagonal step and 10 per straight one: 14 min + 10 (max - min).
+  return 10 * std::max(dx, dy) + 4 * std::min(dx, dy);
 }
 
 int PathFinder::GetDistance(const Tile& a, const Tile& b) {
@@ -124,14 +124,21 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
     }
     state = stamp | (ok ? kFree : kBlocked);
   }
+  // The search spreads to the runs around this one next: start their reads now, so that they
+  // have arrived when they are needed.
+  constexpr int kRun = 1 << kRunShift;
+  Prefetch(grid, row - 1, x0);
+  Prefetch(grid, row + 1, x0);
+  Prefetch(grid, row, x0 - kRun);
+  Prefetch(grid, row, x0 + kRun);
 }
 
 void PathFinder::Prepare(const TileGrid& grid) {
   const std::size_t cells = static_cast<std::size_t>((grid.width + 2) * (grid.height + 2));
   if (state_.size() < cells) {
     state_.assign(cells, 0);
+    g_.assign(cells, 0);
     nodes_.assign(cells, Node{});
-    bySeq_.assign(cells, 0);
     hot_.reserve(cells);
     tail_.reserve(cells);
     route_.reserve(cells);
@@ -149,18 +156,17 @@ void PathFinder::Prepare(const TileGrid& grid) {
 // its h is below every key the bucket still holds: each step's batch of such cells is sorted
 // and stacked on top.
 // Inline in the search loop: it runs once or more per cell searched.
-__attribute__((always_inline)) inline void PathFinder::OpenPush(int cell, int f) {
-  const Node& node = nodes_[static_cast<std::size_t>(cell)];
-  const std::uint64_t key = (static_cast<std::uint64_t>(node.h) << 32) |
-                            static_cast<std::uint32_t>(node.seq);
+__attribute__((always_inline)) inline void PathFinder::OpenPush(int cell, int h, int seq, int f) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(h) << kHShift) |
+                            (static_cast<std::uint64_t>(seq) << kSeqShift) |
+                            static_cast<std::uint64_t>(cell);
   // Below the cursor cannot happen with this estimate (see above).
   const int b = std::max(cursor_, f - fBase_);
   if (b == cursor_) {
     batch_[batched_++] = key;
     return;
   }
-  if (b >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(b) + 64);
-  buckets_[static_cast<std::size_t>(b)].push_back(key);
+  buckets_[static_cast<std::size_t>(b & (kRing - 1))].push_back(key);
   top_ = std::max(top_, b);
 }
 
@@ -176,7 +182,7 @@ void PathFinder::OpenFlush() {
   batched_ = 0;
 }
 
-bool PathFinder::OpenPop(int& seq) {
+bool PathFinder::OpenPop(int& cell) {
   for (;;) {
     std::uint64_t key;
     if (!hot_.empty()) {
@@ -188,25 +194,24 @@ bool PathFinder::OpenPop(int& seq) {
       // The next bucket holding keys; keys of cells closed since (entered again at a lower f)
       // are dropped.
       if (cursor_ >= top_) return false;
-      std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(++cursor_)];
+      std::vector<std::uint64_t>& bucket =
+          buckets_[static_cast<std::size_t>(++cursor_ & (kRing - 1))];
       tail_.clear();
       tailAt_ = 0;
-      for (const std::uint64_t k : bucket) {
-        const int cell = bySeq_[static_cast<std::size_t>(k & 0xffffffffu)];
-        if ((state_[static_cast<std::size_t>(cell)] & 3u) != kClosed) tail_.push_back(k);
-      }
+      constexpr std::uint64_t kCellMask = (1u << kSeqShift) - 1;
+      for (const std::uint64_t k : bucket)
+        if ((state_[static_cast<std::size_t>(k & kCellMask)] & 3u) != kClosed) tail_.push_back(k);
       bucket.clear();
       std::sort(tail_.begin(), tail_.end());
       continue;
     }
-    seq = static_cast<int>(key & 0xffffffffu);
+    cell = static_cast<int>(key & ((1u << kSeqShift) - 1));
     return true;
   }
 }
 
 void PathFinder::OpenClear() {
-  for (int b = cursor_; b <= top_ && b < static_cast<int>(buckets_.size()); ++b)
-    buckets_[static_cast<std::size_t>(b)].clear();
+  for (int b = cursor_; b <= top_; ++b) buckets_[static_cast<std::size_t>(b & (kRing - 1))].clear();
   tail_.clear();
   tailAt_ = 0;
   hot_.clear();
@@ -249,39 +254,39 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   // (cx, cy) is the cell's place on the board.
   // The arrays keep their storage for the whole search.
   std::uint32_t* const states = state_.data();
+  int* const gs = g_.data();
   Node* const nodes = nodes_.data();
-  int* const bySeq = bySeq_.data();
   auto open = [&](int cell, int cx, int cy, int g, int parent) __attribute__((always_inline)) {
     Node& node = nodes[cell];
-    node.g = g;
-    node.h = GetDistance(cx, cy, tx, ty);
+    const int h = GetDistance(cx, cy, tx, ty);
+    gs[cell] = g;
+    node.h = h;
     node.parent = parent;
-    node.seq = seq;
     node.xy = (cx + 1) | ((cy + 1) << 16);
+    node.seq = seq;
     states[cell] = stamp | kOpen;
-    bySeq[seq] = cell;
+    OpenPush(cell, h, seq, g + h);
     ++seq;
-    OpenPush(cell, g + node.h);
   };
   fBase_ = GetDistance(start->x, start->y, tx, ty);
   open(s, start->x, start->y, 0, -1);
   OpenFlush();
 
-  int taken = 0;
+  int cell = 0;
+  int expanded = 0;
   bool found = false;
-  while (OpenPop(taken)) {
-    const int cell = bySeq[taken];
+  while (OpenPop(cell)) {
     std::uint32_t& here = states[cell];
     if ((here & 3u) == kClosed) continue;  // an older entry of a cell taken since
     here = stamp | kClosed;
-    ++expanded_;
+    ++expanded;
     if (cell == t) {
       found = true;
       break;
     }
     const Node& taking = nodes[cell];
     const int px = taking.xy & 0xffff, py = taking.xy >> 16;
-    const int gNode = taking.g;
+    const int gNode = gs[cell];
     for (int q = 0; q < used; ++q) {
       const int n = cell + delta[q];
       std::uint32_t state = states[n];
@@ -294,17 +299,19 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
       const int c = gNode + cost[q];
       if (where == kFree) {
         open(n, px - 1 + di[q], py - 1 + dj[q], c, cell);
-      } else if (Node& node = nodes[n]; c < node.g) {
-        node.g = c;
+      } else if (c < gs[n]) {
+        Node& node = nodes[n];
+        gs[n] = c;
         node.parent = cell;
-        // Entered again under its new f; the old entry is dropped when its bucket comes up
-        // (or, in the groups, passed over once the cell is closed).
-        OpenPush(n, c + node.h);
+        // Entered again under its new f, keeping its append order; the old entry is dropped
+        // when its bucket comes up (or passed over once the cell is closed).
+        OpenPush(n, node.h, node.seq, c + node.h);
       }
     }
     OpenFlush();
   }
   OpenClear();
+  expanded_ = expanded;
   if (!found) return false;
   route_.clear();
   for (int c = t; c != s; c = nodes_[static_cast<std::size_t>(c)].parent) {

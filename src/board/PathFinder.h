@@ -6,6 +6,7 @@
 // written as the game's rules state it, kept as the reference.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -65,30 +66,39 @@ class PathFinder {
 
  private:
   static constexpr int kRunShift = 3;  // cells are read 8 of a row at a time
+  // What the search knows of a reached cell besides its cost so far (kept apart in `g_`, the
+  // one value read for every neighbour looked at).
   struct Node {
-    int g = 0, h = 0;
+    int h = 0;
     int parent = -1;  // framed index
-    int seq = 0;      // open-list append order
     int xy = 0;       // framed column | framed row << 16
+    int seq = 0;      // open-list append order
   };
+  // An open-list key: h, then the append order, then the framed index (which breaks no tie:
+  // the append order is unique), so that a taken key names its cell.
+  static constexpr int kSeqShift = 20;
+  static constexpr int kHShift = 40;
   void Prepare(const TileGrid& grid);
   void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
-  void OpenPush(int cell, int f);
+  void OpenPush(int cell, int h, int seq, int f);
   void OpenFlush();
-  bool OpenPop(int& seq);
+  bool OpenPop(int& cell);
   void OpenClear();
 
   std::uint32_t search_ = 0;
   // Over the board with a one-cell frame: the search number << 2, and free / open / closed /
   // blocked in the low two bits.
   std::vector<std::uint32_t> state_;
+  std::vector<int> g_;
   std::vector<Node> nodes_;
-  std::vector<int> bySeq_;  // open-list append order -> framed index
   // The open list: one bucket per f (from the start's f) of keys h << 32 | append order. The
   // bucket taken from is sorted into `tail_`; cells entered into it while it is taken from
   // sort before all it still holds, so they go on the stack `hot_`, a step's batch at a time.
-  std::vector<std::vector<std::uint64_t>> buckets_;
+  // A taken node's neighbours enter at most twice the dearest step (28) above its f, so the
+  // buckets in use always fit a ring of 32 (their storage stays warm from search to search).
+  static constexpr int kRing = 32;
+  std::array<std::vector<std::uint64_t>, kRing> buckets_;
   int cursor_ = 0;  // the bucket taken from
   int top_ = 0;     // no bucket above this one holds keys
   int fBase_ = 0;
