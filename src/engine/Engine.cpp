@@ -156,6 +156,7 @@ GameObject* Engine::Find(const std::string& name) const {
 void Engine::OnComponentAttached(Component& c) {
   c.slot_ = behaviours_.size();
   behaviours_.push_back(&c);
+  startsDue_ = true;
   if (batchDepth_ > 0) {
     pendingActivation_.push_back(&c);
     return;
@@ -165,6 +166,7 @@ void Engine::OnComponentAttached(Component& c) {
 
 void Engine::Activate(Component& c) {
   Ref<Component> guard(&c);
+  startsDue_ = true;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -184,6 +186,7 @@ void Engine::EndBatch() {
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
+  if (nowActive) startsDue_ = true;
   std::vector<Ref<Component>> comps;
   comps.reserve(object.components_.size());
   for (auto& c : object.components_) comps.emplace_back(c.get());
@@ -202,6 +205,7 @@ void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
+  if (c.enabled_) startsDue_ = true;
   if (!c.awoken_ || !c.gameObject().activeInHierarchy()) return;
   if (c.enabled_)
     c.OnEnable();
@@ -236,6 +240,9 @@ void Engine::Step() {
 }
 
 void Engine::RunStarts() {
+  // Nothing can have become ready to start since the last full pass left none ready.
+  if (!startsDue_) return;
+  startsDue_ = false;
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
@@ -255,6 +262,8 @@ void Engine::RunUpdates() {
 }
 
 void Engine::CompactBehaviours() {
+  if (!behaviourHoles_) return;
+  behaviourHoles_ = false;
   std::size_t out = 0;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
@@ -445,7 +454,10 @@ void Engine::DestroyComponentNow(Component& c) {
   CancelCalls(c, nullptr);
   if (c.awoken_ && c.isActiveAndEnabled()) c.OnDisable();
   if (c.awoken_) c.OnDestroy();
-  if (c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) behaviours_[c.slot_] = nullptr;
+  if (c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
+    behaviours_[c.slot_] = nullptr;
+    behaviourHoles_ = true;
+  }
   c.MarkDead();
   auto& list = c.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -468,8 +480,10 @@ void Engine::DestroyNow(GameObject& object) {
   }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get())
+      if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get()) {
         behaviours_[c->slot_] = nullptr;
+        behaviourHoles_ = true;
+      }
       c->MarkDead();
     }
     o->MarkDead();
@@ -506,8 +520,10 @@ void Engine::TearDown(Scene& scene) {
       }
     for (GameObject* o : all) {
       for (auto& c : o->components_) {
-        if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get())
+        if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get()) {
           behaviours_[c->slot_] = nullptr;
+          behaviourHoles_ = true;
+        }
         c->MarkDead();
       }
       o->MarkDead();

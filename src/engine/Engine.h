@@ -179,6 +179,10 @@ class Engine {
   ScreenRequest screen_;
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
+  bool behaviourHoles_ = false;  // a destroyed component left a null in behaviours_
+  // Something may have become ready to start (attached, woken, enabled or shown) since the
+  // last pass over behaviours_ that started everything ready.
+  bool startsDue_ = false;
   std::vector<Ref<Component>> pendingActivation_;
   int batchDepth_ = 0;
   std::vector<std::unique_ptr<ScheduledCall>> calls_;
