@@ -430,7 +430,8 @@ void MapManager::SetLoadSprite(int row, int col) {
   const int offsets[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
   for (const auto& o : offsets) {
     Tile* n = GetTile(row + o[0], col + o[1]);
-    if (n && n->room) n->LoadSprite(n->adjacentMine);
+    // A scattered crate is listed as room but never counted: its count is stale, not shown.
+    if (n && n->room && !n->IsBox()) n->LoadSprite(n->adjacentMine);
   }
 }
 
@@ -588,6 +589,8 @@ void MapManager::CrashABox(int x, int y, GameObject* obj) {
   if (!cell) return;
   cell->isOpened = true;
   cell->ChangeTileToNormal();
+  // The cross may stand in a scattered crate; breaking the crate is its first opening.
+  if (cell->isCross) Show(cross, true);
   rooms.emplace_back(cell);
   BoomABomb(x, y, false, 0);
   LeavePickup(x, y, engine::Engine::Get().random().Int(0, 6), true);

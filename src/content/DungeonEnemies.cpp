@@ -9,8 +9,8 @@
 
 #include "board/MapManager.h"
 #include "content/DungeonRefs.h"
-#include "enemies/EnemyMove.h"
 #include "content/SceneKit.h"
+#include "enemies/EnemyMove.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Assets.h"

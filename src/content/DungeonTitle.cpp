@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/DungeonRefs.h"
+#include "content/IntroReStarter.h"
 #include "content/SceneKit.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -34,9 +35,14 @@ using engine::Vector3;
 
 constexpr float kCell = 0.3f;
 constexpr float kPixel = kCell / 16;  // one sprite pixel in world units
-// The cover draws in front of every other canvas.
+// The cover draws in front of every other canvas. The title's overlay draws behind the run's
+// panels, so that the offer after a death on the title (the back key) lies over it.
 constexpr int kCoverOrder = 1000;
-constexpr int kTitleOrder = 10;
+constexpr int kTitleOrder = 5;
+// The title's little world lies away from the board (whose cells start at (0.3, 0.3)), and the
+// camera starts over it.
+constexpr Vector3 kTitleOrigin{-10, -10, 0};
+constexpr float kCameraDepth = -10;
 
 engine::BoxCollider2D& AddTrigger(GameObject& o, Vector2 size, Vector2 offset = {}) {
   auto& box = o.AddComponent<engine::BoxCollider2D>(size);
@@ -45,15 +51,15 @@ engine::BoxCollider2D& AddTrigger(GameObject& o, Vector2 size, Vector2 offset = 
   return box;
 }
 
-void BuildTitleWorld(Scene& scene, GameObject& intro, DungeonRefs& refs) {
-  kit::TileArea(scene, intro, "floor_dark", 20, 13, {-3.0f, -1.95f});
+void BuildTitleWorld(Scene& scene, GameObject& world, DungeonRefs& refs) {
+  kit::TileArea(scene, world, "floor_dark", 20, 13, {-3.0f, -1.95f});
   for (int row = 0; row < 3; ++row)
     for (int x = 0; x < 20; ++x)
       kit::MakeSprite(scene, "rock", "rock", {-3.0f + kCell * x + kCell / 2, 1.8f - kCell * row, 0},
-                      &intro, "Default", 0);
+                      &world, "Default", 0);
 
   // The cave's picture stands on its bottom edge; the cat vanishes into its dark mouth.
-  GameObject& cave = kit::MakeSprite(scene, "cave", "cave", {0, 1.12f, 0}, &intro, "Default", 1);
+  GameObject& cave = kit::MakeSprite(scene, "cave", "cave", {0, 1.12f, 0}, &world, "Default", 1);
   cave.tag = "StageClear";
   AddTrigger(cave, {12 * kPixel, 10 * kPixel}, {0, 6 * kPixel});
   refs.objects["cave"] = &cave;
@@ -61,14 +67,14 @@ void BuildTitleWorld(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   int n = 0;
   for (float y : {-0.3f, 0.3f}) {
     const std::string name = "fish" + std::to_string(++n);
-    GameObject& fish = kit::MakeSprite(scene, name, "fish", {0, y, -0.5f}, &intro, "Item", 0);
+    GameObject& fish = kit::MakeSprite(scene, name, "fish", {0, y, -0.5f}, &world, "Item", 0);
     fish.tag = "Etc";
     AddTrigger(fish, {12 * kPixel, 8 * kPixel});
     refs.objects[name] = &fish;
   }
 
   GameObject& cat =
-      kit::MakeSprite(scene, "introCat", "cat_white_up_0", {0, -0.95f, -5}, &intro, "Player", 0);
+      kit::MakeSprite(scene, "introCat", "cat_white_up_0", {0, -0.95f, -5}, &world, "Player", 0);
   cat.AddComponent<engine::FrameEffect>(
       std::vector<std::string>{"cat_white_up_0", "cat_white_up_1", "cat_white_up_2",
                                "cat_white_up_3"},
@@ -165,7 +171,9 @@ void BuildDungeonTitle(Scene& scene, DungeonRefs& refs) {
   intro.AddComponent<Panel>("title");
   refs.intro = &intro;
   refs.objects["intro"] = &intro;
-  BuildTitleWorld(scene, intro, refs);
+  GameObject& world = scene.Create("introWorld", &intro);
+  BuildTitleWorld(scene, world, refs);
+  world.transform().SetPosition(kTitleOrigin);
   BuildTitleOverlay(scene, intro, refs);
   BuildCover(scene, refs);
 }
@@ -173,9 +181,14 @@ void BuildDungeonTitle(Scene& scene, DungeonRefs& refs) {
 void LinkDungeonTitle(DungeonRefs& refs) {
   if (refs.cover)
     if (auto* hide = refs.cover->GetComponent<HideCanvas>()) hide->introUI = refs.Object("introUI");
-  if (GameObject* cat = refs.Object("introCat"))
-    if (auto* walker = cat->GetComponent<Intro>(); walker && refs.mainCamera)
-      walker->cam = refs.mainCamera->GetComponent<engine::Camera>();
+  if (refs.mainCamera)
+    refs.mainCamera->transform().SetPosition({kTitleOrigin.x, kTitleOrigin.y, kCameraDepth});
+  GameObject* cat = refs.Object("introCat");
+  Intro* walker = cat ? cat->GetComponent<Intro>() : nullptr;
+  if (!walker) return;
+  if (refs.mainCamera) walker->cam = refs.mainCamera->GetComponent<engine::Camera>();
+  // Made after every builder's objects, so it starts after the board's first build.
+  if (refs.intro) refs.intro->AddComponent<IntroReStarter>().intro = walker;
 }
 
 }  // namespace quillavo

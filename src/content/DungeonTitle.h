@@ -17,7 +17,9 @@ struct DungeonRefs;
 // refs.objects "introCat", "chat", "fish1", "fish2", "cave", "introUI" (the title's overlay)
 // and "temp1" ... "temp4" (objects carrying FadeInAfterMinutes).
 void BuildDungeonTitle(engine::Scene& scene, DungeonRefs& refs);
-// Points the cover's introUI at the title's overlay, and the intro at the main camera.
+// Points the cover's introUI at the title's overlay and the intro at the main camera, puts the
+// camera over the title's world (which lies away from the board), and has the intro start
+// again once the whole scene has started.
 void LinkDungeonTitle(DungeonRefs& refs);
 
 }  // namespace quillavo

@@ -1,12 +1,522 @@
+// The dungeon's tutorial panel (five pages with pictures made of the board's own cells, the
+// praise card and the welcome veil), the walking and holding hints shown during play, and the
+// settings panel with its volume sliders. Laid out for the 1280 x 800 reference in Unifont at
+// multiples of 16 pixels.
 #include "content/DungeonTutorial.h"
 
+#include <string>
+#include <vector>
+
+#include "app/SaveManager.h"
 #include "content/DungeonRefs.h"
+#include "content/SceneKit.h"
+#include "content/TutorialPanel.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "presentation/Panel.h"
+#include "run/GameManager.h"
 
 namespace quillavo {
 
-void BuildDungeonTutorial(engine::Scene&, DungeonRefs&) {}
+namespace {
 
-void LinkDungeonTutorial(DungeonRefs&) {}
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Text;
+using engine::Vector2;
+using Align = engine::Text::Alignment;
+using kit::kCardText;
+using kit::LabelledButton;
+using kit::Words;
+
+// Above the run's interface and the title, below the curtain and the cover.
+constexpr int kCanvasOrder = 20;
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
+constexpr Color kTrack{0.06f, 0.05f, 0.09f, 0.9f};
+constexpr Vector2 kShadowOffset{3, -3};
+// A board cell in the page pictures: 16 pixels shown five times larger.
+constexpr float kCell = 80;
+constexpr Vector2 kPageSize{1152, 576};
+constexpr Vector2 kPageCentre{0, -56};
+constexpr int kPages = 5;
+
+void Keep(DungeonRefs& refs, GameObject& object) {
+  refs.objects[object.name] = &object;
+}
+
+// The start-up language's form of a text with two forms.
+const std::string& TwoForm(const std::string& kor, const std::string& eng) {
+  SaveManager* save = SaveManager::instance.get();
+  return save && save->language == SaveManager::Language::Korea ? kor : eng;
+}
+
+// A full-screen panel: a dim backdrop that also keeps touches off whatever lies under it.
+GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name,
+                        GameObject& canvas, Color backdrop = kDim) {
+  GameObject& panel =
+      kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, backdrop);
+  panel.GetComponent<engine::RectTransform>()->Stretch();
+  panel.AddComponent<Panel>();
+  Keep(refs, panel);
+  return panel;
+}
+
+// A picture that touches pass through.
+GameObject& Picture(Scene& scene, const std::string& name, GameObject& parent,
+                    const std::string& sprite, Vector2 offset, float side,
+                    Vector2 anchor = {0.5f, 0.5f}) {
+  GameObject& o = kit::MakeImage(scene, name, parent, sprite, anchor, offset, {side, side});
+  o.GetComponent<engine::Image>()->raycastTarget = false;
+  return o;
+}
+
+// A board cell of a page picture (opened floor or the cover) with what lies on it.
+GameObject& CellPicture(Scene& scene, const std::string& name, GameObject& parent, bool opened,
+                        Vector2 offset, const std::string& onTop = "") {
+  GameObject& cell =
+      Picture(scene, name, parent, opened ? "tile_floor" : "tile_cover", offset, kCell);
+  if (!onTop.empty()) Picture(scene, name + "Top", cell, onTop, {0, 0}, kCell);
+  return cell;
+}
+
+// A finger touching the lower half of `cell`.
+void Finger(Scene& scene, const std::string& name, GameObject& cell) {
+  Picture(scene, name + "Ring", cell, "tuto_ring", {0, 0}, 64);
+  Picture(scene, name + "Finger", cell, "tuto_finger", {16, -40}, 64);
+}
+
+// A text that the run controller's language table may rewrite, so it carries no
+// MultiLanguage: the scene's Korean stays under a Korean run.
+Text& PageText(Scene& scene, DungeonRefs& refs, const std::string& name, GameObject& parent,
+               const std::string& korean, Vector2 offset, Vector2 size,
+               Align align = Align::MiddleCenter, Color color = kCardText) {
+  Text& t =
+      kit::MakeText(scene, name, parent, korean, {0.5f, 0.5f}, offset, size, 32, align, color);
+  t.lineSpacing = 1.1f;
+  Keep(refs, t.gameObject());
+  return t;
+}
+
+// ---------------------------------------------------------------- pages
+
+GameObject& Page(Scene& scene, DungeonRefs& refs, GameObject& tutorial, const std::string& name,
+                 int number, const std::string& operation, const std::string& kor,
+                 const std::string& eng) {
+  GameObject& page =
+      kit::MakeImage(scene, name, tutorial, "ui_panel", {0.5f, 0.5f}, kPageCentre, kPageSize);
+  page.AddComponent<Panel>();
+  Keep(refs, page);
+  kit::MakeText(scene, name + "Number", page,
+                std::to_string(number) + " / " + std::to_string(kPages), {0, 0}, {144, 96},
+                {144, 48}, 32, Align::MiddleCenter, kGold);
+  GameObject& next = LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-216, 96},
+                                    {304, 80}, kor, eng);
+  Keep(refs, next);
+  page.SetActive(false);
+  return page;
+}
+
+void CanMovePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& page =
+      Page(scene, refs, tutorial, "CanMove", 1, "GameManager.GoToMakeVisible", "다음", "Next");
+  // A bright cell beside the cat can be walked to; a dark one cannot.
+  CellPicture(scene, "canMoveCat", page, true, {-472, 56}, "hero_white_idle_0");
+  GameObject& bright = CellPicture(scene, "canMoveBright", page, true, {-392, 56});
+  Finger(scene, "canMoveBright", bright);
+  Picture(scene, "canMoveYes", page, "tuto_yes", {-432, 168}, 64);
+  PageText(scene, refs, "canMoveText1", page, "이동 가능", {-432, -56}, {288, 48});
+
+  CellPicture(scene, "cantMoveCat", page, true, {-152, 56}, "hero_white_idle_0");
+  GameObject& dark = CellPicture(scene, "cantMoveDark", page, false, {-72, 56});
+  Finger(scene, "cantMoveDark", dark);
+  Picture(scene, "canMoveNo", page, "tuto_no", {-112, 168}, 64);
+  PageText(scene, refs, "canMoveText2", page, "이동 불가", {-112, -56}, {288, 48});
+
+  PageText(scene, refs, "canMoveText3", page, "밝은 곳으로만\n이동할 수 있어요.", {288, 40},
+           {512, 320});
+}
+
+void MakeVisiblePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& page =
+      Page(scene, refs, tutorial, "MakeVisible", 2, "GameManager.GoToMineNextTo", "다음", "Next");
+  // Touching the dark beside the cat lights it.
+  CellPicture(scene, "visibleCat", page, true, {-480, 56}, "hero_white_idle_0");
+  GameObject& dark = CellPicture(scene, "visibleDark", page, false, {-400, 56});
+  Finger(scene, "visibleDark", dark);
+  PageText(scene, refs, "markVisibleText2", page, "터치", {-400, -56}, {224, 48});
+  Picture(scene, "visibleThen", page, "tuto_next", {-280, 56}, 64);
+  CellPicture(scene, "visibleCatAfter", page, true, {-160, 56}, "hero_white_idle_0");
+  CellPicture(scene, "visibleLit", page, true, {-80, 56});
+
+  PageText(scene, refs, "markVisibleText1", page, "어두운 곳을 터치하면\n밝힐 수 있어요.",
+           {288, 40}, {512, 320});
+}
+
+void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& page =
+      Page(scene, refs, tutorial, "MineNextTo", 3, "GameManager.GoToFlagAppear", "다음", "Next");
+  // A 2 among its eight neighbours, two of them mines (shown here, hidden in play).
+  const float xs[] = {-352, -272, -192};
+  const float ys[] = {136, 56, -24};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const std::string name = "mineNextTo" + std::to_string(row) + std::to_string(col);
+      const Vector2 at{xs[col], ys[row]};
+      if (row == 1 && col == 1)
+        CellPicture(scene, name, page, true, at, "num_2");
+      else if ((row == 0 && col == 0) || (row == 1 && col == 2))
+        CellPicture(scene, name, page, false, at, "mine");
+      else
+        CellPicture(scene, name, page, false, at);
+    }
+  }
+  PageText(scene, refs, "mineNextToText2", page, "주변에 지뢰 2개", {-272, -120}, {448, 48});
+
+  PageText(scene, refs, "mineNextToText1", page, "숫자는 주변에 있는\n지뢰의 개수예요.", {288, 40},
+           {512, 320});
+}
+
+void FlagAppearPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& page =
+      Page(scene, refs, tutorial, "flagappear", 4, "GameManager.GoToIconDesc", "다음", "Next");
+  // Holding a dark cell for a moment lays a marker on it.
+  CellPicture(scene, "holdCat", page, true, {-480, 56}, "hero_white_idle_0");
+  GameObject& held = CellPicture(scene, "holdDark", page, false, {-400, 56});
+  Finger(scene, "holdDark", held);
+  Picture(scene, "holdClock", page, "tuto_clock", {-400, 160}, 64);
+  PageText(scene, refs, "flagAppearText2", page, "1초 정도 누르기", {-400, -56}, {320, 48});
+  Picture(scene, "holdThen", page, "tuto_next", {-280, 56}, 64);
+  CellPicture(scene, "holdCatAfter", page, true, {-160, 56}, "hero_white_idle_0");
+  GameObject& marked = CellPicture(scene, "holdMarked", page, false, {-80, 56}, "appear_arrow_0");
+  Picture(scene, "holdMark", marked, "guide_arrow", {0, 0}, kCell);
+
+  PageText(scene, refs, "flagAppearText1", page,
+           "1초 동안 누르고 있으면\n표시가 생겨요.\n다시 터치하면 사라져요.", {288, 40},
+           {512, 320});
+}
+
+void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& page =
+      Page(scene, refs, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "시작!", "Start!");
+  // The status display's icons from left to right, then the ranking; the texts follow them.
+  struct Row {
+    const char* icon;
+    const char* text;
+    const char* korean;
+  };
+  const Row rows[] = {
+      {"ui_heart", "iconDescText1", "HP가 0이 되면 쓰러져요."},
+      {"ui_fish", "iconDescText2", "HP를 회복해요. (자동으로 먹어요)"},
+      {"ui_catflag", "iconDescText3", "적을 그곳으로 불러들여요. (드래그)"},
+      {"ui_bomb", "iconDescText4", "폭탄. (드래그)"},
+      {"ui_goldfish", "iconDescText5", "HP 회복, 최대 HP +1 (직접 먹어요)"},
+      {"tuto_rank", "iconDescText6", "Google Play (랭킹)"},
+  };
+  float y = 176;
+  for (const Row& row : rows) {
+    Picture(scene, std::string(row.text) + "Icon", page, row.icon, {-464, y}, 48);
+    PageText(scene, refs, row.text, page, row.korean, {-64, y}, {720, 56}, Align::MiddleLeft);
+    y -= 60;
+  }
+
+  // The goal of every stage, beside the icons.
+  GameObject& door = kit::MakeImage(scene, "nextstagedoor", page, "ui_panel_dark", {0.5f, 0.5f},
+                                    {344, 24}, {288, 368});
+  door.GetComponent<engine::Image>()->raycastTarget = false;
+  Picture(scene, "nextstagedoorPicture", door, "ui_door_hint", {0, 104}, 96);
+  const std::string korean = "숨겨진 문\n숨겨진 문을\n찾아서 다음\n스테이지로!";
+  Text& shadow =
+      PageText(scene, refs, "nextstagedoorText2", door, korean,
+               {kShadowOffset.x, -48 + kShadowOffset.y}, {288, 208}, Align::MiddleCenter, kShadow);
+  (void)shadow;
+  PageText(scene, refs, "nextstagedoorText1", door, korean, {0, -48}, {288, 208});
+}
+
+// The card a praise ("Nice ^^", "Good ^^") shows on; built before the pages, so that it lies
+// under a page shown in the same frame.
+void PraiseCard(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& card = kit::MakeImage(scene, "tutoPraise", tutorial, "ui_panel", {0.5f, 0.5f},
+                                    kPageCentre, {560, 384});
+  Keep(refs, card);
+  Picture(scene, "tutoPraiseCat", card, "hero_white_smile_0", {0, 56}, 160);
+  GameObject& ok = LabelledButton(scene, "tutoPraiseOk", card, "TutorialPanel.Close", {0.5f, 0},
+                                  {0, 80}, {256, 80}, "좋아요!", "OK!");
+  Keep(refs, ok);
+  card.SetActive(false);
+}
+
+// The veil over the tutorial when it first opens: a welcome that a touch puts away.
+void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
+  GameObject& veil = kit::MakeImage(scene, "tutorialshadow", tutorial, "", {0.5f, 0.5f}, {0, 0},
+                                    {1280, 800}, kVeil);
+  veil.GetComponent<engine::RectTransform>()->Stretch();
+  veil.AddComponent<engine::Button>().operation = "GameManager.HideTutorialShadow";
+  veil.AddComponent<Panel>();
+  Keep(refs, veil);
+  GameObject& card =
+      kit::MakeImage(scene, "tutorialWelcome", veil, "ui_panel", {0.5f, 0.5f}, {0, 0}, {720, 320});
+  card.GetComponent<engine::Image>()->raycastTarget = false;
+  Text& words = kit::MakeText(scene, "tutorialWelcomeText", card, "", {0.5f, 0.5f}, {0, 40},
+                              {640, 160}, 32, Align::MiddleCenter, kCardText);
+  words.lineSpacing = 1.2f;
+  Words(words, "어서 와요!\n처음이라면 놀이 방법을 알려 줄게요.", "Welcome!\nHere is how to play.");
+  Text& touch = kit::MakeText(scene, "tutorialWelcomeTouch", card, "", {0.5f, 0}, {0, 64},
+                              {640, 48}, 32, Align::MiddleCenter, kGold);
+  Words(touch, "화면을 터치하세요", "Touch the screen");
+}
+
+void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& tutorial = ScreenPanel(scene, refs, "Tutorial", canvas);
+  PraiseCard(scene, refs, tutorial);
+  // The panel's message: its heading, and the praise of the practical steps. Set in code
+  // ("Let's move", "Nice ^^", "Good ^^"), so its first words come from the start-up language.
+  Text& message = kit::MakeText(scene, "tutoText", tutorial, TwoForm("놀이 방법", "How to play"),
+                                {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
+  Keep(refs, message.gameObject());
+  CanMovePage(scene, refs, tutorial);
+  MakeVisiblePage(scene, refs, tutorial);
+  MineNextToPage(scene, refs, tutorial);
+  FlagAppearPage(scene, refs, tutorial);
+  IconDescPage(scene, refs, tutorial);
+  TutorialShadow(scene, refs, tutorial);
+  tutorial.SetActive(false);
+}
+
+// ---------------------------------------------------------------- hints during play
+
+// A strip under the status display; it never takes a touch meant for the board.
+void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::string& name,
+              const std::string& icon, const std::string& kor, const std::string& eng) {
+  GameObject& strip = kit::MakeImage(scene, name, parent, "ui_strip", {0.5f, 1}, {0, -152},
+                                     {896, 72}, Color(1, 1, 1, 0.92f));
+  strip.GetComponent<engine::Image>()->raycastTarget = false;
+  Keep(refs, strip);
+  Picture(scene, name + "Icon", strip, icon, {48, 0}, 48, {0, 0.5f});
+  Text& line = kit::MakeText(scene, name + "Line", strip, kor, {0.5f, 0.5f}, {32, 0}, {800, 64}, 32,
+                             Align::MiddleCenter, kCardText);
+  Words(line, kor, eng);
+  strip.SetActive(false);
+}
+
+void BuildPlayHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& parent = refs.statusDisplay ? *refs.statusDisplay : canvas;
+  PlayHint(scene, refs, parent, "moveText", "tuto_finger", "밝은 곳을 터치하면 걸어가요",
+           "Touch a bright place to walk there");
+  PlayHint(scene, refs, parent, "arrowText", "tuto_clock", "어두운 곳을 1초 동안 눌러 보세요",
+           "Hold a dark place for 1 second");
+}
+
+// ---------------------------------------------------------------- settings
+
+// A volume slider: a dark track, a golden fill and a fish for the handle.
+engine::Slider& VolumeSlider(Scene& scene, const std::string& name, GameObject& parent,
+                             Vector2 offset, const std::string& operation) {
+  GameObject& track =
+      kit::MakeImage(scene, name, parent, "", {0.5f, 0.5f}, offset, {288, 24}, kTrack);
+  auto& slider = track.AddComponent<engine::Slider>();
+  GameObject& fillArea = kit::MakeElement(scene, name + "FillArea", track, {0, 0}, {0, 0}, {0, 0});
+  fillArea.GetComponent<engine::RectTransform>()->Stretch();
+  GameObject& fill =
+      kit::MakeImage(scene, name + "Fill", fillArea, "", {0, 0}, {0, 0}, {0, 0}, kGold);
+  fill.GetComponent<engine::Image>()->raycastTarget = false;
+  fill.GetComponent<engine::RectTransform>()->Stretch();
+  slider.fillRect = fill.GetComponent<engine::RectTransform>();
+  GameObject& area = kit::MakeElement(scene, name + "HandleArea", track, {0, 0}, {0, 0}, {0, 0});
+  area.GetComponent<engine::RectTransform>()->Stretch();
+  GameObject& handle =
+      kit::MakeImage(scene, name + "Handle", area, "ui_fish", {0, 0.5f}, {0, 0}, {48, 48});
+  handle.GetComponent<engine::Image>()->raycastTarget = false;
+  slider.handleRect = handle.GetComponent<engine::RectTransform>();
+  slider.SetValueWithoutNotify(1);
+  slider.operation = operation;
+  return slider;
+}
+
+void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
+  GameObject& box =
+      kit::MakeImage(scene, "volumeControl", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
+  Keep(refs, box);
+  Text& title = kit::MakeText(scene, "volumeTitle", box, "", {0.5f, 1}, {0, -80}, {512, 64}, 48,
+                              Align::MiddleCenter, kCardText);
+  Words(title, "소리 크기", "Volume");
+  Keep(refs, kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl",
+                             "ui_close", {1, 1}, {-64, -64}, {64, 64}));
+  // The hero's two outputs; the sliders move together.
+  struct Row {
+    const char* name;
+    const char* operation;
+    const char* kor;
+    const char* eng;
+    float y;
+  };
+  const Row rows[] = {
+      {"slider", "GameManager.VolumeControl", "고양이 목소리", "Cat's voice", 24},
+      {"slider2", "GameManager.VolumeControl2", "발소리와 터치", "Steps, taps", -88},
+  };
+  for (const Row& row : rows) {
+    Text& label = kit::MakeText(scene, std::string(row.name) + "Label", box, "", {0.5f, 0.5f},
+                                {-152, row.y}, {240, 48}, 32, Align::MiddleLeft, kCardText);
+    Words(label, row.kor, row.eng);
+    GameObject& track =
+        VolumeSlider(scene, row.name, box, {128, row.y}, row.operation).gameObject();
+    Keep(refs, track);
+  }
+  box.SetActive(false);
+}
+
+void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
+  GameObject& panel = ScreenPanel(scene, refs, "setting", canvas);
+  GameObject& card =
+      kit::MakeImage(scene, "settingCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
+  Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -96}, {448, 64},
+                              48, Align::MiddleCenter, kCardText);
+  Words(title, "설정", "Settings");
+  GameObject& close =
+      kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
+                      {1, 1}, {-64, -64}, {64, 64});
+  Keep(refs, close);
+
+  // Four controls in two rows, an icon over each caption.
+  struct Control {
+    const char* name;
+    const char* operation;
+    const char* icon;
+    const char* kor;
+    const char* eng;
+    Vector2 at;
+  };
+  const Control controls[] = {
+      {"volumeButton",
+       "GameManager.AppearVolumeControl",
+       "tuto_speaker",
+       "소리 크기",
+       "Volume",
+       {-136, 72}},
+      {"tutorialButton",
+       "GameManager.SeeTutorial",
+       "tuto_book",
+       "놀이 방법",
+       "How to play",
+       {136, 72}},
+      {"drawModeButton",
+       "GameManager.DrawMode",
+       "ui_pen",
+       "그리기 모드",
+       "Draw mode",
+       {-136, -104}},
+      {"reStageButton",
+       "GameManager.ReStage",
+       "ui_close",
+       "포기하고 집으로",
+       "Give up",
+       {136, -104}},
+  };
+  for (const Control& c : controls) {
+    GameObject& button = kit::MakeButton(scene, c.name, card, c.operation, "ui_button",
+                                         {0.5f, 0.5f}, c.at, {256, 128});
+    Keep(refs, button);
+    Picture(scene, std::string(c.name) + "Icon", button, c.icon, {0, 24}, 48);
+    Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, c.kor, {0.5f, 0.5f},
+                                {0, -32}, {240, 48}, 32, Align::MiddleCenter, kCardText);
+    Words(label, c.kor, c.eng);
+  }
+  // Drawing happens on the board: the panel makes way (and the game runs again).
+  if (auto* draw = refs.Object("drawModeButton")->GetComponent<engine::Button>()) {
+    draw->onClick = [] {
+      engine::Engine::Get().operations().Call("GameManager.DisableSettingWindow");
+    };
+  }
+  BuildVolumeControl(scene, refs, panel);
+  panel.SetActive(false);
+}
+
+engine::Ref<Text> TextOf(const DungeonRefs& refs, const std::string& name) {
+  GameObject* o = refs.Object(name);
+  return o ? o->GetComponent<Text>() : nullptr;
+}
+
+engine::Ref<GameObject> ObjectOf(const DungeonRefs& refs, const std::string& name) {
+  return engine::Ref<GameObject>(refs.Object(name));
+}
+
+}  // namespace
+
+void BuildDungeonTutorial(Scene& scene, DungeonRefs& refs) {
+  GameObject& canvas = kit::MakeCanvas(scene, "TutorialCanvas", kCanvasOrder);
+  Keep(refs, canvas);
+  canvas.AddComponent<TutorialPanel>();
+  BuildPlayHints(scene, refs, canvas);
+  BuildSettings(scene, refs, canvas);
+  BuildTutorialPanel(scene, refs, canvas);
+}
+
+void LinkDungeonTutorial(DungeonRefs& refs) {
+  GameObject* canvas = refs.Object("TutorialCanvas");
+  if (TutorialPanel* panel = canvas ? canvas->GetComponent<TutorialPanel>() : nullptr) {
+    panel->panel = ObjectOf(refs, "Tutorial");
+    for (const char* page : {"CanMove", "MakeVisible", "MineNextTo", "flagappear", "IconDesc"})
+      panel->pages.push_back(ObjectOf(refs, page));
+    panel->message = TextOf(refs, "tutoText");
+    panel->praise = ObjectOf(refs, "tutoPraise");
+  }
+
+  GameManager* gm = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;
+  if (!gm) return;
+  gm->setting = ObjectOf(refs, "setting");
+  gm->Tutorial = ObjectOf(refs, "Tutorial");
+  gm->tutoText = TextOf(refs, "tutoText");
+  gm->moveText = ObjectOf(refs, "moveText");
+  gm->arrowText = ObjectOf(refs, "arrowText");
+  gm->CanMove = ObjectOf(refs, "CanMove");
+  gm->MakeVisible = ObjectOf(refs, "MakeVisible");
+  gm->MineNextTo = ObjectOf(refs, "MineNextTo");
+  gm->flagappear = ObjectOf(refs, "flagappear");
+  gm->IconDesc = ObjectOf(refs, "IconDesc");
+  gm->tutorialshadow = ObjectOf(refs, "tutorialshadow");
+  gm->volumeControl = ObjectOf(refs, "volumeControl");
+  for (auto [field, name] : std::vector<std::pair<engine::Ref<engine::Slider>*, const char*>>{
+           {&gm->slider, "slider"}, {&gm->slider2, "slider2"}}) {
+    GameObject* o = refs.Object(name);
+    *field = o ? o->GetComponent<engine::Slider>() : nullptr;
+  }
+  const std::pair<engine::Ref<Text>*, const char*> texts[] = {
+      {&gm->nextstagedoorText1, "nextstagedoorText1"},
+      {&gm->nextstagedoorText2, "nextstagedoorText2"},
+      {&gm->canMoveText1, "canMoveText1"},
+      {&gm->canMoveText2, "canMoveText2"},
+      {&gm->canMoveText3, "canMoveText3"},
+      {&gm->markVisibleText1, "markVisibleText1"},
+      {&gm->markVisibleText2, "markVisibleText2"},
+      {&gm->mineNextToText1, "mineNextToText1"},
+      {&gm->mineNextToText2, "mineNextToText2"},
+      {&gm->flagAppearText1, "flagAppearText1"},
+      {&gm->flagAppearText2, "flagAppearText2"},
+      {&gm->iconDescText1, "iconDescText1"},
+      {&gm->iconDescText2, "iconDescText2"},
+      {&gm->iconDescText3, "iconDescText3"},
+      {&gm->iconDescText4, "iconDescText4"},
+      {&gm->iconDescText5, "iconDescText5"},
+      {&gm->iconDescText6, "iconDescText6"},
+  };
+  for (const auto& [field, name] : texts) *field = TextOf(refs, name);
+
+  // A tutorial finished on an earlier visit whose practical steps are still to come: their
+  // hints wait on the status display for the run.
+  if (SaveManager* save = SaveManager::instance.get(); save && save->tutorial) {
+    if (!save->moveTuto)
+      gm->MoveTutorial();
+    else if (!save->tutoArrow)
+      gm->ArrowTutorial();
+  }
+}
 
 }  // namespace quillavo

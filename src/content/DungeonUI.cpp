@@ -44,7 +44,7 @@ constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr Color kCream{1.0f, 0.94f, 0.78f, 1.0f};
 constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr Color kHpBlue{0.45f, 0.7f, 1.0f, 1.0f};
-constexpr Color kCardText{1.0f, 0.94f, 0.78f, 1.0f};  // light on the dark cards
+using kit::kCardText;  // light on the dark cards
 // The offset of a text's pixel shadow.
 constexpr Vector2 kShadowOffset{3, -3};
 // Where the offer card waits before it slides and turns into place.
@@ -57,12 +57,8 @@ void Keep(DungeonRefs& refs, GameObject& object) {
   refs.objects[object.name] = &object;
 }
 
-void Words(Text& text, const std::string& kor, const std::string& eng) {
-  auto& words = text.gameObject().AddComponent<MultiLanguage>();
-  words.kor = kor;
-  words.eng = eng;
-  text.text = kor;
-}
+using kit::LabelledButton;
+using kit::Words;
 
 // A label with a dark pixel shadow drawn behind it: the shadow is `shadowName`, the label
 // `name` (the pair of labels the hero keeps for each counter).
@@ -94,17 +90,6 @@ GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name
   panel.AddComponent<Panel>();
   Keep(refs, panel);
   return panel;
-}
-
-GameObject& LabelledButton(Scene& scene, const std::string& name, GameObject& parent,
-                           const std::string& operation, Vector2 anchor, Vector2 offset,
-                           Vector2 size, const std::string& kor, const std::string& eng) {
-  GameObject& button =
-      kit::MakeButton(scene, name, parent, operation, "ui_button", anchor, offset, size);
-  Text& label = kit::MakeText(scene, name + "Text", button, kor, {0.5f, 0.5f}, {0, 2},
-                              {size.x - 16, size.y - 8}, 32, Align::MiddleCenter, kCardText);
-  Words(label, kor, eng);
-  return button;
 }
 
 // ---------------------------------------------------------------- status display
@@ -256,7 +241,7 @@ void BuildCurtain(Scene& scene, DungeonRefs& refs) {
   Keep(refs, curtain);
 }
 
-// ---------------------------------------------------------------- hints, bonus room, settings
+// ---------------------------------------------------------------- hints and bonus room
 
 // A level hint card on the right of the board; a touch on it puts it away.
 void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::string& name,
@@ -314,22 +299,6 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Keep(refs, target);
 }
 
-void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& panel = ScreenPanel(scene, refs, "setting", canvas);
-  GameObject& card = Card(scene, "settingCard", panel, {0.5f, 0.5f}, {0, 0}, {544, 448});
-  Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -96}, {448, 64},
-                              48, Align::MiddleCenter, kCardText);
-  Words(title, "설정", "Settings");
-  GameObject& close =
-      kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
-                      {1, 1}, {-64, -64}, {64, 64});
-  Keep(refs, close);
-  GameObject& giveUp = LabelledButton(scene, "reStageButton", card, "GameManager.ReStage",
-                                      {0.5f, 0}, {0, 96}, {352, 80}, "포기하고 집으로", "Give up");
-  Keep(refs, giveUp);
-  panel.SetActive(false);
-}
-
 // ---------------------------------------------------------------- board pieces
 
 void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
@@ -373,7 +342,6 @@ void BuildDungeonUI(Scene& scene, DungeonRefs& refs) {
   BuildResult(scene, refs, canvas);
   BuildFoundPiece(scene, refs, canvas);
   BuildOffer(scene, refs, canvas);
-  BuildSettings(scene, refs, canvas);
   BuildCurtain(scene, refs);
   BuildBoardPieces(scene, refs);
 }

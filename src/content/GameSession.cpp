@@ -8,8 +8,13 @@
 #include "app/SaveManager.h"
 #include "hero/Player.h"
 #include "run/GameManager.h"
+#include "tools/BombDrag.h"
+#include "tools/Flag.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/UISystem.h"
 #include "platform/SaveStore.h"
 #include "platform/Services.h"
 
@@ -77,9 +82,50 @@ bool GameSession::Enter(const std::string& scene, std::optional<int> level,
   return engine_->LoadSceneNow(scene);
 }
 
-bool GameSession::Drag(const std::string& icon, engine::Vector2, std::string& error) {
-  error = "no " + icon + " icon in this scene";
-  return false;
+namespace {
+
+// How many frames a driven drag takes from the icon to its drop point.
+constexpr int kDragFrames = 12;
+
+// The shown tool icon a driver names: "flag", "catflag" or "bomb".
+engine::GameObject* ShownToolIcon(engine::Engine& engine, const std::string& icon) {
+  engine::GameObject* found = nullptr;
+  engine.ForEachObject([&](engine::GameObject& o) {
+    if (found || o.destroyPending() || !o.activeInHierarchy()) return;
+    const Flag* flag = o.GetComponent<Flag>();
+    const bool match = icon == "bomb" ? o.GetComponent<BombDrag>() != nullptr
+                                      : flag && flag->realFlag == (icon == "flag");
+    if (match) found = &o;
+  });
+  return found;
+}
+
+}  // namespace
+
+bool GameSession::Drag(const std::string& icon, engine::Vector2 point, std::string& error) {
+  engine::GameObject* found = ShownToolIcon(*engine_, icon);
+  auto* rect = found ? found->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) {
+    error = "no " + icon + " icon shown in this scene";
+    return false;
+  }
+  const engine::RectF bounds = rect->screenRect();
+  const engine::Vector2 from{bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
+  if (engine_->ui().Raycast(from) != found) {
+    error = "the " + icon + " icon is covered";
+    return false;
+  }
+  engine::Input& input = engine_->input();
+  input.PushPointer(engine::PointerAction::Down, from);
+  engine_->Step();
+  for (int i = 1; i <= kDragFrames; ++i) {
+    const float t = static_cast<float>(i) / kDragFrames;
+    input.PushPointer(engine::PointerAction::Move, from + (point - from) * t);
+    engine_->Step();
+  }
+  input.PushPointer(engine::PointerAction::Up, point);
+  engine_->Step();
+  return true;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
+#include "run/MultiLanguage.h"
 
 namespace quillavo::kit {
 
@@ -92,6 +93,25 @@ GameObject& MakeButton(Scene& scene, const std::string& name, GameObject& parent
   GameObject& o = MakeImage(scene, name, parent, sprite, anchor, offset, size);
   o.AddComponent<engine::Button>().operation = operation;
   return o;
+}
+
+void Words(engine::Text& text, const std::string& kor, const std::string& eng) {
+  auto& words = text.gameObject().AddComponent<MultiLanguage>();
+  words.kor = kor;
+  words.eng = eng;
+  text.text = kor;
+}
+
+GameObject& LabelledButton(Scene& scene, const std::string& name, GameObject& parent,
+                           const std::string& operation, Vector2 anchor, Vector2 offset,
+                           Vector2 size, const std::string& kor, const std::string& eng) {
+  GameObject& button =
+      MakeButton(scene, name, parent, operation, "ui_button", anchor, offset, size);
+  engine::Text& label =
+      MakeText(scene, name + "Text", button, kor, {0.5f, 0.5f}, {0, 2}, {size.x - 16, size.y - 8},
+               32, engine::Text::Alignment::MiddleCenter, kCardText);
+  Words(label, kor, eng);
+  return button;
 }
 
 engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,

@@ -54,6 +54,20 @@ engine::GameObject& MakeButton(engine::Scene& scene, const std::string& name,
                                const std::string& sprite, engine::Vector2 anchor,
                                engine::Vector2 offset, engine::Vector2 size);
 
+// Gives a scene text its Korean and English forms (MultiLanguage picks one when the scene
+// starts); the Korean form shows until then.
+void Words(engine::Text& text, const std::string& kor, const std::string& eng);
+
+// The light lettering of buttons and cards.
+constexpr engine::Color kCardText{1.0f, 0.94f, 0.78f, 1.0f};
+
+// A rounded button that calls `operation`, with a Korean/English caption.
+engine::GameObject& LabelledButton(engine::Scene& scene, const std::string& name,
+                                   engine::GameObject& parent, const std::string& operation,
+                                   engine::Vector2 anchor, engine::Vector2 offset,
+                                   engine::Vector2 size, const std::string& kor,
+                                   const std::string& eng);
+
 // A template by name, with the sprite behaviours read from it and the builder of its tree.
 engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,
                                  std::function<engine::GameObject&(engine::Scene&)> build);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "app/SaveManager.h"
 #include "board/BombTimer.h"
@@ -16,8 +17,11 @@
 #include "run/GameManager.h"
 #include "content/GameSession.h"
 #include "engine/AudioSystem.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/LineRenderer.h"
+#include "engine/Text.h"
 #include "platform/Services.h"
 #include "presentation/Panel.h"
 
@@ -81,7 +85,10 @@ json GameState() {
           {"allTile", gm->allTile},
           {"goldfishValue", gm->goldfishValue},
           {"catFlagValue", gm->catFlagValue},
-          {"bombValue", gm->bombValue}};
+          {"bombValue", gm->bombValue},
+          {"basedgoldfishvalue", gm->basedgoldfishvalue},
+          {"basedcatflagvalue", gm->basedcatflagvalue},
+          {"basedbombvalue", gm->basedbombvalue}};
 }
 
 json Cell(const Tile& t) { return json::array({t.x, t.y}); }
@@ -176,6 +183,64 @@ json FlagsState() {
   return flags;
 }
 
+// The tutorial panel, the hints of its practical steps, the help panels' texts and the
+// volumes of the hero's two outputs.
+json TutorialState() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return nullptr;
+  auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+  auto words = [](const engine::Ref<engine::Text>& t) { return t ? json(t->text) : json(nullptr); };
+  json page = nullptr;
+  const std::pair<const char*, const engine::Ref<engine::GameObject>*> pages[] = {
+      {"CanMove", &gm->CanMove},
+      {"MakeVisible", &gm->MakeVisible},
+      {"MineNextTo", &gm->MineNextTo},
+      {"flagappear", &gm->flagappear},
+      {"IconDesc", &gm->IconDesc}};
+  for (const auto& [name, ref] : pages)
+    if (shown(*ref)) page = name;
+  json texts = json::object();
+  const std::pair<const char*, const engine::Ref<engine::Text>*> fields[] = {
+      {"GhostDesc1", &gm->GhostDesc1},
+      {"GhostDesc2", &gm->GhostDesc2},
+      {"BombManDesc1", &gm->BombManDesc1},
+      {"BombManDesc2", &gm->BombManDesc2},
+      {"nextstagedoorText1", &gm->nextstagedoorText1},
+      {"nextstagedoorText2", &gm->nextstagedoorText2},
+      {"dieDescText1", &gm->dieDescText1},
+      {"dieDescText2", &gm->dieDescText2},
+      {"allFlagDesc1", &gm->allFlagDesc1},
+      {"allFlagDesc2", &gm->allFlagDesc2},
+      {"canMoveText1", &gm->canMoveText1},
+      {"canMoveText2", &gm->canMoveText2},
+      {"canMoveText3", &gm->canMoveText3},
+      {"markVisibleText1", &gm->markVisibleText1},
+      {"markVisibleText2", &gm->markVisibleText2},
+      {"mineNextToText1", &gm->mineNextToText1},
+      {"mineNextToText2", &gm->mineNextToText2},
+      {"flagAppearText1", &gm->flagAppearText1},
+      {"flagAppearText2", &gm->flagAppearText2},
+      {"iconDescText1", &gm->iconDescText1},
+      {"iconDescText2", &gm->iconDescText2},
+      {"iconDescText3", &gm->iconDescText3},
+      {"iconDescText4", &gm->iconDescText4},
+      {"iconDescText5", &gm->iconDescText5},
+      {"iconDescText6", &gm->iconDescText6}};
+  for (const auto& [name, ref] : fields) texts[name] = words(*ref);
+  json out = {{"shown", shown(gm->Tutorial)},
+              {"page", std::move(page)},
+              {"tutoText", words(gm->tutoText)},
+              {"moveText", shown(gm->moveText)},
+              {"arrowText", shown(gm->arrowText)},
+              {"texts", std::move(texts)},
+              {"volume", gm->volume}};
+  if (Player* p = Player::instance.get()) {
+    out["audio"] = p->audio ? json(p->audio->volume) : json(nullptr);
+    out["eataudio"] = p->eataudio ? json(p->eataudio->volume) : json(nullptr);
+  }
+  return out;
+}
+
 }  // namespace
 
 json StateReport(GameSession& session) {
@@ -188,14 +253,17 @@ json StateReport(GameSession& session) {
   out["timeScale"] = engine.timeScale();
   out["save"] = SaveState();
   if (json game = GameState(); !game.is_null()) out["game"] = std::move(game);
+  if (json tutorial = TutorialState(); !tutorial.is_null()) out["tutorial"] = std::move(tutorial);
   if (json board = BoardState(); !board.is_null()) out["board"] = std::move(board);
   if (json hero = HeroState(); !hero.is_null()) out["hero"] = std::move(hero);
 
   json shown = json::array();
   json objects = json::array();
   json enemies = json::array();
+  int lines = 0;  // lines drawn in draw mode that lie on the board
   engine.ForEachObject([&](engine::GameObject& o) {
     if (o.destroyPending()) return;
+    if (o.name == "Line" && o.GetComponent<engine::LineRenderer>()) ++lines;
     if (auto* enemy = o.GetComponent<EnemyMove>(); enemy && o.activeInHierarchy())
       enemies.push_back({{"type", EnemyTypeName(enemy->type)},
                          {"row", enemy->row},
@@ -213,6 +281,7 @@ json StateReport(GameSession& session) {
   if (MapManager::instance) {
     out["enemies"] = std::move(enemies);
     out["flags"] = FlagsState();
+    out["lines"] = lines;
   }
   out["objects"] = std::move(objects);
   out["shown"] = std::move(shown);

@@ -89,6 +89,14 @@ void Player::Awake() {
   bind("Player.DieAni", &Player::DieAni);
   bind("Player.Idle", &Player::Idle);
   bind("Player.Boring", &Player::Boring);
+  bind("Player.BuyGoldFish", &Player::BuyGoldFish);
+  bind("Player.BuyCatFlag", &Player::BuyCatFlag);
+  bind("Player.BuyBomb", &Player::BuyBomb);
+  bind("Player.SellGoldFish", &Player::SellGoldFish);
+  bind("Player.SellCatFlag", &Player::SellCatFlag);
+  bind("Player.SellBomb", &Player::SellBomb);
+  bind("Player.DisableShop", &Player::DisableShop);
+  bind("Player.ShowShop", &Player::ShowShop);
 }
 
 void Player::Start() {
@@ -111,6 +119,12 @@ void Player::Start() {
   RefreshPenText();
   UpdateFish();
   ChangeTotalHPText(std::to_string(maxhp));
+  // The found-piece panel may slide the offer card in before a death does; the death's offer
+  // must start from where the scene left the card, not from where that slide ended.
+  if (askAd && askAd->transform().childCount() > 0) {
+    const engine::Transform& card = askAd->transform().GetChild(0);
+    cardRest_ = CardPose{card.localPosition(), card.localEulerAngles()};
+  }
 }
 
 void Player::OnDestroy() {
@@ -626,6 +640,81 @@ void Player::StopAudio() {
     audio->Stop();
   }
   if (eataudio) eataudio->Stop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// fish shop
+
+void Player::BuyGoldFish() {
+  Buy(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish);
+}
+void Player::BuyCatFlag() {
+  Buy(fakeflag, &GameManager::catFlagValue, &Player::ChangeFakeFlagText);
+}
+void Player::BuyBomb() {
+  Buy(bomb, &GameManager::bombValue, &Player::ChangeBombText);
+}
+void Player::SellGoldFish() {
+  Sell(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish);
+}
+void Player::SellCatFlag() {
+  Sell(fakeflag, &GameManager::catFlagValue, &Player::ChangeFakeFlagText);
+}
+void Player::SellBomb() {
+  Sell(bomb, &GameManager::bombValue, &Player::ChangeBombText);
+}
+
+void Player::Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)()) {
+  StopAudio();
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;  // no prices without the run controller
+  const int cost = gm->*price;
+  if (fish < cost) {
+    AudioPlay(AudioNum::Click);
+    return;
+  }
+  AudioPlay(AudioNum::MaxHP);
+  fish -= cost;
+  stock += 1;
+  (this->*refresh)();
+  RefreshPriceText();
+  UpdateFish();
+}
+
+void Player::Sell(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)()) {
+  StopAudio();
+  AudioPlay(AudioNum::Click);
+  GameManager* gm = GameManager::instance.get();
+  if (stock <= 0 || !gm) return;
+  fish += gm->*price;  // the full price back
+  stock -= 1;
+  UpdateFish();
+  (this->*refresh)();
+  RefreshPriceText();
+}
+
+void Player::DisableShop() {
+  if (GameManager* gm = GameManager::instance.get()) gm->bonusRoom = false;
+  if (ShopUI) ShopUI->SetActive(false);
+  engine::Time::SetTimeScale(1);
+}
+
+void Player::ShowShop() {
+  GameManager* gm = GameManager::instance.get();
+  // Closing the shop clears the bonus-room state, so it never opens over the bonus room.
+  if (!gm || !gm->alive || gm->bonusRoom || !ShopUI) return;
+  AudioPlay(AudioNum::GetItem);
+  RefreshPriceText();
+  ShopUI->SetActive(true);
+  engine::Time::SetTimeScale(0);
+}
+
+void Player::RefreshPriceText() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  SetLabel(goldfishvalueText, std::to_string(gm->goldfishValue));
+  SetLabel(catflagvalueText, std::to_string(gm->catFlagValue));
+  SetLabel(bombvalueText, std::to_string(gm->bombValue));
 }
 
 // ---------------------------------------------------------------------------------------------

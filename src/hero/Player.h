@@ -156,6 +156,20 @@ class Player : public engine::Component {
   void AudioLoopPlay(int num);
   void StopAudio();
 
+  // ---- fish shop ----
+  void BuyGoldFish();
+  void BuyCatFlag();
+  void BuyBomb();
+  void SellGoldFish();
+  void SellCatFlag();
+  void SellBomb();
+  void DisableShop();
+  // The shop control of the status display: opens ShopUI while the hero is alive and no bonus
+  // room is open, and pauses the game until DisableShop.
+  void ShowShop();
+  // The current prices on the shop's price labels.
+  void RefreshPriceText();
+
   // ---- death ----
   void Death();
   void DelayAfterDeath();
@@ -165,6 +179,10 @@ class Player : public engine::Component {
   void CancelAnimationTimers();
   void Grow(engine::GameObject* icon, const char* returnCall, void (Player::*ret)(), float delay);
   void Pop(engine::GameObject* target, float peak, float rest);
+  // One trade of the shop: `stock` is the article's counter, `price` its price in the run
+  // controller and `refresh` the labels of the stock.
+  void Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)());
+  void Sell(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)());
 
   struct CardPose {
     engine::Vector3 position, euler;

@@ -13,11 +13,13 @@
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "enemies/EnemyMove.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Font.h"
 #include "engine/Physics2D.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/Tweens.h"
@@ -137,8 +139,28 @@ void GameManager::Awake() {
   bind("GameManager.NoWatchVideoForBonusRoom", &GameManager::NoWatchVideoForBonusRoom);
   bind("GameManager.ShowFindItem", &GameManager::ShowFindItem);
   bind("GameManager.StartTutorial", &GameManager::StartTutorial);
+  bind("GameManager.SeeTutorial", &GameManager::SeeTutorial);
+  bind("GameManager.GoToMakeVisible", &GameManager::GoToMakeVisible);
+  bind("GameManager.GoToMineNextTo", &GameManager::GoToMineNextTo);
+  bind("GameManager.GoToFlagAppear", &GameManager::GoToFlagAppear);
+  bind("GameManager.GoToIconDesc", &GameManager::GoToIconDesc);
+  bind("GameManager.EndOfTutorial", &GameManager::EndOfTutorial);
+  bind("GameManager.MoveTutorial", &GameManager::MoveTutorial);
+  bind("GameManager.ArrowTutorial", &GameManager::ArrowTutorial);
+  bind("GameManager.VolumeControl", &GameManager::VolumeControl);
+  bind("GameManager.VolumeControl2", &GameManager::VolumeControl2);
+  bind("GameManager.AppearVolumeControl", &GameManager::AppearVolumeControl);
+  bind("GameManager.DisappearVolumeControl", &GameManager::DisappearVolumeControl);
+  bind("GameManager.PlayPaEffect", &GameManager::PlayPaEffect);
+  bind("GameManager.GhostDescText", &GameManager::GhostDescText);
+  bind("GameManager.BombManDescText", &GameManager::BombManDescText);
+  ops.Register("GameManager.ChangeTutoText", lifetime(), [self](const engine::OperationCall& call) {
+    if (GameManager* gm = self.get(); gm && call.args.is_string())
+      gm->ChangeTutoText(call.args.get<std::string>());
+  });
   bind("GameManager.LogoStartFade", &GameManager::LogoStartFade);
   bind("GameManager.ChangeLanguage", &GameManager::ChangeLanguage);
+  bind("GameManager.DrawMode", &GameManager::DrawMode);
   ops.Register("GameManager.EnemyTurn", lifetime(), [self](const engine::OperationCall&) {
     if (GameManager* gm = self.get()) gm->StartSequence(kEnemyTurn, gm->EnemyTurn());
   });
@@ -167,6 +189,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::Update() {
   engine::Input& input = engine::Engine::Get().input();
+  if (tutorialOpen_) canclick = false;
 
   if (input.backPressed()) {
     if (Player* hero = Player::instance.get()) hero->Death();
@@ -345,6 +368,9 @@ void GameManager::DigMessage(const char* korean, const std::string& english) {
 }
 
 void GameManager::Dig() {
+  // The dig control stays on screen until the offer panel covers it: a dead hero neither pays
+  // for digs nor wins the stage at the door.
+  if (!alive) return;
   PlayEffect(EffectClips::Dig);
   Player* hero = Player::instance.get();
   Tile* cell = HeroCell();
@@ -640,7 +666,10 @@ void GameManager::ReStage() {
 
 void GameManager::ShowNextLevel() {
   stageClear = false;
-  if (Player* hero = Player::instance.get()) hero->InitPlayer();
+  if (Player* hero = Player::instance.get()) {
+    hero->InitPlayer();
+    hero->RefreshPriceText();  // the prices have just drifted with the new map
+  }
   if (HideCanvas* cover = hidecanvas.get()) cover->StartShow();
   PlaceBonusRoom();
   // The level's enemies have been placed with the board: wake them, one per frame.
@@ -741,7 +770,93 @@ void GameManager::StartTutorial() {
   SetShown(MineNextTo, false);
   SetShown(IconDesc, false);
   engine::Time::SetTimeScale(1);
+  tutorialOpen_ = true;
 }
+
+void GameManager::SeeTutorial() {
+  PanelClick();
+  SetShown(setting, false);
+  StartTutorial();
+}
+
+void GameManager::GoToMakeVisible() {
+  PanelClick();
+  SetShown(CanMove, false);
+  SetShown(MakeVisible, true);
+}
+
+void GameManager::GoToMineNextTo() {
+  PanelClick();
+  SetShown(MakeVisible, false);
+  SetShown(MineNextTo, true);
+}
+
+void GameManager::GoToFlagAppear() {
+  PanelClick();
+  SetShown(flagappear, true);
+  SetShown(MineNextTo, false);
+}
+
+void GameManager::GoToIconDesc() {
+  PanelClick();
+  SetShown(flagappear, false);
+  SetShown(IconDesc, true);
+}
+
+void GameManager::EndOfTutorial() {
+  SaveManager* save = SaveManager::instance.get();
+  if (save) save->tutorial = true;
+  PanelClick();
+  SetShown(Tutorial, false);
+  if (engine::Text* t = tutoText.get()) t->gameObject().SetActive(false);
+  engine::Time::SetTimeScale(1);
+  tutorialOpen_ = false;
+  canclick = true;
+  if (save) save->Save();
+}
+
+void GameManager::MoveTutorial() {
+  SetShown(Tutorial, false);
+  SetText(tutoText, "Let's move");
+  SetShown(moveText, true);
+}
+
+void GameManager::ArrowTutorial() { SetShown(arrowText, true); }
+
+void GameManager::ChangeTutoText(const std::string& str) { SetText(tutoText, str); }
+
+void GameManager::PanelClick() {
+  if (Player* hero = Player::instance.get()) hero->AudioPlay(Player::AudioNum::GetItem);
+}
+
+void GameManager::SetVolume(float value) {
+  volume = value;
+  if (Player* hero = Player::instance.get()) {
+    if (engine::AudioSource* out = hero->audio.get()) out->volume = volume;
+    if (engine::AudioSource* out = hero->eataudio.get()) out->volume = volume;
+  }
+}
+
+void GameManager::VolumeControl() {
+  engine::Slider* from = slider.get();
+  if (!from) return;
+  SetVolume(from->value());
+  // Without notice, so the mirror does not call back into its twin.
+  if (engine::Slider* to = slider2.get()) to->SetValueWithoutNotify(volume);
+}
+
+void GameManager::VolumeControl2() {
+  engine::Slider* from = slider2.get();
+  if (!from) return;
+  SetVolume(from->value());
+  if (engine::Slider* to = slider.get()) to->SetValueWithoutNotify(volume);
+}
+
+void GameManager::AppearVolumeControl() { SetShown(volumeControl, true); }
+
+void GameManager::DisappearVolumeControl() { SetShown(volumeControl, false); }
+
+void GameManager::PlayPaEffect() { PlayEffect(EffectClips::Pa); }
 
 void GameManager::LogoStartFade() {
   for (const auto* fade : {&temp1, &temp2, &temp3, &temp4})
@@ -825,11 +940,32 @@ void GameManager::ChangeLanguage() {
     SetText(flagAppearText2, "１秒間タッチ", jp);
     SetText(iconDescText1, "Hpが０になると死にます。", jp);
     SetText(iconDescText2, "魚。Hpを回復する。（自動）", jp);
-    SetText(iconDescText3, "Hp回復。最大Hp　＋１", jp);
-    SetText(iconDescText4, "敵を誘う偽猫（ドラッグ）", jp);
-    SetText(iconDescText5, "爆弾を置く。（ドラッグ）", jp);
+    // The slots follow the icons of the page: the cat flag, the bomb, the gold fish.
+    SetText(iconDescText3, "敵を誘う偽猫（ドラッグ）", jp);
+    SetText(iconDescText4, "爆弾を置く。（ドラッグ）", jp);
+    SetText(iconDescText5, "Hp回復。最大Hp　＋１", jp);
   }
   SetText(iconDescText6, "Google Play (Rank)", language == Language::Japanese ? japaness : "");
+}
+
+// ---------------------------------------------------------------- draw mode
+
+void GameManager::DrawMode() {
+  if (Shown(drawModeOn)) {
+    SetShown(drawModeOn, false);
+    return;
+  }
+  Player* hero = Player::instance.get();
+  if (!hero) return;
+  if (hero->pen <= 0) {
+    PlayEffect(EffectClips::Waring);
+    hero->DescChange(KoreanStartUp() ? "펜이 부족합니다." : "Need more pen");
+    return;
+  }
+  PlayEffect(EffectClips::DrawMode);
+  SetShown(drawModeOn, true);
+  hero->pen -= 1;
+  hero->RefreshPenText();
 }
 
 }  // namespace quillavo

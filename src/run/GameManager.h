@@ -205,12 +205,38 @@ class GameManager : public engine::Component {
 
   // ---- tutorial and texts ----
   void StartTutorial();
+  // The settings panel's control that opens the tutorial again.
+  void SeeTutorial();
+  // The page controls, in page order; the last page's control ends the tutorial and saves.
+  void GoToMakeVisible();
+  void GoToMineNextTo();
+  void GoToFlagAppear();
+  void GoToIconDesc();
+  void EndOfTutorial();
+  // The practical steps: the walking hint and the press-and-hold hint.
+  void MoveTutorial();
+  void ArrowTutorial();
+  void ChangeTutoText(const std::string& str);
+  // The two volume sliders mirror each other and set the hero's two outputs.
+  void VolumeControl();
+  void VolumeControl2();
+  void AppearVolumeControl();
+  void DisappearVolumeControl();
+  void PlayPaEffect();
   void LogoStartFade();
   void ChangeLanguage();
   void GhostDescText();
   void BombManDescText();
+  // The draw-mode switch: spends a pen to open draw mode, or closes it (the pen is kept).
+  void DrawMode();
 
  private:
+  // The tutorial's button sound.
+  void PanelClick();
+  void SetVolume(float value);
+  // From StartTutorial until EndOfTutorial the board takes no touches, even when it becomes
+  // ready later in the same start-up (the board starts after the run controller).
+  bool tutorialOpen_ = false;
   void Release();
   void CancelHold();
   void ReleaseEnemies();

@@ -133,6 +133,21 @@ TEST_F(BlastTest, ABrokenCrateBecomesFloorAndOftenLeavesAPickup) {
   EXPECT_EQ(Pickups().count("showAllMine"), 1u);
 }
 
+TEST_F(BlastTest, BreakingTheCrateThatHoldsTheCrossShowsTheCross) {
+  map->cross->SetActive(false);
+  Tile& crate = At(12, 12);
+  crate.isCross = true;
+  crate.isOpened = false;
+  map->CrashABox(12, 12, nullptr);
+  EXPECT_TRUE(map->cross->activeSelf());
+  EXPECT_TRUE(crate.isCross);
+
+  map->cross->SetActive(false);
+  At(5, 5).gameObject().tag = "Box";
+  map->CrashABox(5, 5, nullptr);
+  EXPECT_FALSE(map->cross->activeSelf()) << "any other crate leaves the cross as it is";
+}
+
 TEST_F(BlastTest, ATimedBombGoesOffAfter102TicksWithoutHurtingTheHero) {
   Tile& cell = At(11, 11);
   cell.isMine = true;  // a bomb dropped on a covered mine opens the cell

@@ -325,6 +325,25 @@ TEST_F(TileTest, DiscoveryAroundTheHeroOpensItsExactPattern) {
     }
 }
 
+TEST_F(TileTest, TheStartShowsItsCountsButNeverOnACrate) {
+  Tile& up = At(10, 11);
+  up.adjacentMine = 3;
+  Tile& down = At(10, 9);  // a scattered crate: listed as room, never counted
+  down.gameObject().tag = "Box";
+  down.adjacentMine = 4;
+  Tile& right = At(11, 10);  // a crate off the roads
+  right.room = false;
+  right.adjacentMine = 2;
+  At(10, 10).adjacentMine = 1;
+  map->SetLoadSprite(10, 10);
+  EXPECT_EQ(Shown(At(10, 10)), 1);
+  EXPECT_EQ(Shown(up), 3);
+  EXPECT_EQ(Shown(down), 10) << "a crate keeps its cover, whatever count it last held";
+  EXPECT_EQ(Shown(right), 10);
+  EXPECT_EQ(Shown(At(9, 10)), 0);
+  EXPECT_EQ(Shown(At(11, 11)), 10) << "diagonal neighbours are left alone";
+}
+
 TEST_F(TileTest, TheFiguresGoBackOffTheBoard) {
   map->GoObjectBack();
   EXPECT_EQ(map->stageClear->transform().position(), (engine::Vector3{-10, -10, -1}));

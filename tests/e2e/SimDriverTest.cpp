@@ -64,7 +64,8 @@ TEST(SimDriver, EntersTheDungeonWithTheStageChoiceAndPlaysItsMusic) {
   EXPECT_EQ(state["save"]["language"], "Korea");
   EXPECT_EQ(state["save"]["level"], 4);
   EXPECT_EQ(state["save"]["findItemNumber"], 9);
-  EXPECT_EQ(state["shown"], json::array({"title"}));
+  // A first visit: the tutorial lies over the title.
+  EXPECT_EQ(state["shown"], json::array({"title", "Tutorial", "CanMove", "tutorialshadow"}));
   const json& sounds = state["sounds"];
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "music:Map"), sounds.end()) << sounds.dump();
 }

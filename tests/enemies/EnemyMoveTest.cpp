@@ -344,6 +344,64 @@ TEST_F(WalkTest, AWakeUpDuringAWalkDoesNotStartASecondOne) {
   EXPECT_NEAR(ghost.transform().position().x - before, ghost.spd / 60.0f, 1e-4f);
 }
 
+TEST_F(WalkTest, APumpkinThatReachesTheHeroWaitsBesideHimAndChasesWhenHeLeaves) {
+  PlaceHero(3, 3);
+  EnemyMove& pumpkin = Spawn(Type::pumpkin, 1, 3);
+  Steps(1);
+  ASSERT_TRUE(pumpkin.IsSequenceRunning("MoveEnemy"));
+  ASSERT_TRUE(StepUntil([&] { return !pumpkin.IsSequenceRunning("MoveEnemy"); }, 5));
+  EXPECT_EQ(std::make_pair(pumpkin.row, pumpkin.col), std::make_pair(3, 3));
+  EXPECT_TRUE(pumpkin.IsInvoking("NextBehavior"));
+  Seconds(2.5);
+  EXPECT_FALSE(pumpkin.IsSequenceRunning("MoveEnemy"));  // the hero is still beside it
+  PlaceHero(7, 3);
+  Seconds(1.1);
+  EXPECT_TRUE(pumpkin.IsSequenceRunning("MoveEnemy"));
+  ASSERT_TRUE(StepUntil([&] { return pumpkin.row == 7; }, 10));
+}
+
+TEST_F(WalkTest, AnEnemyTurnsToFaceTheWayItWalks) {
+  PlaceHero(1, 3);
+  EnemyMove& ghost = Spawn(Type::ghost, 4, 3);
+  auto* sprite = ghost.gameObject().GetComponent<engine::SpriteRenderer>();
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(ghost.transform().localEulerAngles().y, 180.0f);
+  EXPECT_TRUE(sprite->flipX);
+  PlaceHero(7, 3);  // the next arrival turns it round
+  Seconds(1.5);
+  EXPECT_FLOAT_EQ(ghost.transform().localEulerAngles().y, 0.0f);
+  EXPECT_FALSE(sprite->flipX);
+}
+
+TEST_F(WalkTest, AMovementSequenceEndsWhenTheHeroIsDeadOrTheLevelIsCleared) {
+  PlaceHero(7, 3);
+  for (auto [alive, cleared] : {std::pair{false, false}, {true, true}}) {
+    run->alive = alive;
+    run->stageClear = cleared;
+    EnemyMove& ghost = Spawn(Type::ghost, 1, 3);
+    const engine::Vector3 start = ghost.transform().position();
+    Seconds(1);
+    EXPECT_FALSE(ghost.IsSequenceRunning("MoveEnemy")) << alive << cleared;
+    EXPECT_EQ(ghost.transform().position(), start);
+    engine::Destroy(&ghost.gameObject());
+    Steps(1);
+  }
+  // A walk under way stops where it is once the level is cleared, and does not wait to resume.
+  run->alive = true;
+  run->stageClear = false;
+  EnemyMove& ghost = Spawn(Type::ghost, 1, 3);
+  Seconds(0.3);
+  ASSERT_TRUE(ghost.IsSequenceRunning("MoveEnemy"));
+  run->stageClear = true;
+  Steps(2);
+  EXPECT_FALSE(ghost.IsSequenceRunning("MoveEnemy"));
+  const engine::Vector3 stopped = ghost.transform().position();
+  Seconds(2);
+  EXPECT_EQ(ghost.transform().position(), stopped);
+  EXPECT_FALSE(ghost.readyToMove);
+  EXPECT_FALSE(ghost.IsInvoking("NextBehavior"));
+}
+
 TEST_F(WalkTest, AMovementSequenceEndsAtOnceWhileTheBonusRoomIsOpen) {
   PlaceHero(7, 3);
   run->bonusRoom = true;

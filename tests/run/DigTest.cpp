@@ -168,5 +168,44 @@ TEST_F(DigTest, ResultPictureLeadsToTheFoundPiece) {
   EXPECT_TRUE(Shown("findItem"));
 }
 
+// Until the offer panel covers it, the dig control is still there after a death.
+TEST_F(DigTest, ADeadHeroNeitherPaysForDigsNorWinsAtTheDoor) {
+  save().fishAmount = 5;
+  save().rankingPoint = 10;
+  hero->Death();
+  engine->audio().TakePlayed();
+  gm->Dig();
+  Here()->isClearDoor = true;
+  gm->Dig();
+  Seconds(0.6);
+  EXPECT_EQ(save().fishAmount, 5);
+  EXPECT_FALSE(Here()->dig);
+  EXPECT_FALSE(gm->clear);
+  EXPECT_EQ(save().rankingPoint, 10);
+  EXPECT_FALSE(Shown("resultImg"));
+}
+
+// Taking the piece slides the offer card into view; a death after that (the back key) shows
+// the offer again, and its card must come into view too, or the game waits with no way home.
+TEST_F(DigTest, DyingAfterTakingThePieceStillShowsTheOfferCard) {
+  engine::Transform& card = refs.Object("askAd")->transform().GetChild(0);
+  const engine::Vector3 waiting = card.localPosition();
+  refs.Object("resultImg")->SetActive(true);
+  ASSERT_TRUE(engine->operations().Call("GameManager.ShowFindItem"));
+  Seconds(0.6);
+  ASSERT_TRUE(engine->operations().Call("FindItem.GetButton"));
+  Seconds(0.6);
+  const engine::Vector3 inPlace = card.localPosition();
+  ASSERT_NEAR(inPlace.x, waiting.x + 1000, 1e-3);
+  ASSERT_NEAR(inPlace.y, waiting.y + 700, 1e-3);
+
+  engine->input().PushBack();
+  Seconds(2);
+  ASSERT_TRUE(Shown("askAd"));
+  EXPECT_NEAR(card.localPosition().x, inPlace.x, 1e-3);
+  EXPECT_NEAR(card.localPosition().y, inPlace.y, 1e-3);
+  EXPECT_NEAR(card.localEulerAngles().z, 0.0f, 1e-3);
+}
+
 }  // namespace
 }  // namespace run_test

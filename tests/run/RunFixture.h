@@ -17,6 +17,7 @@
 #include "content/DungeonHero.h"
 #include "content/DungeonRefs.h"
 #include "content/DungeonTitle.h"
+#include "content/DungeonTutorial.h"
 #include "content/DungeonUI.h"
 #include "content/SceneKit.h"
 #include "engine/Camera.h"
@@ -77,11 +78,13 @@ class RunFixture : public testing_support::ServiceFixture {
     quillavo::BuildDungeonTitle(s, refs);
     quillavo::BuildDungeonUI(s, refs);
     quillavo::BuildDungeonHero(s, refs);
+    quillavo::BuildDungeonTutorial(s, refs);
     quillavo::LinkDungeonBoard(refs);
     quillavo::LinkDungeonEnemies(refs);
     quillavo::LinkDungeonTitle(refs);
     quillavo::LinkDungeonUI(refs);
     quillavo::LinkDungeonHero(refs);
+    quillavo::LinkDungeonTutorial(refs);
     s.Create("LoadMusic").AddComponent<quillavo::LoadMusic>().sound = quillavo::SoundClips::Map;
     gm = refs.gameManager->GetComponent<GameManager>();
     map = refs.board->GetComponent<MapManager>();
