@@ -12,18 +12,18 @@
 #include "board/Numbers.h"
 #include "board/Tile.h"
 #include "board/XY.h"
-#include "enemies/EnemyMove.h"
-#include "hero/Player.h"
-#include "run/GameManager.h"
 #include "content/GameSession.h"
-#include "engine/AudioSystem.h"
+#include "enemies/EnemyMove.h"
 #include "engine/AudioSource.h"
+#include "engine/AudioSystem.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/LineRenderer.h"
 #include "engine/Text.h"
+#include "hero/Player.h"
 #include "platform/Services.h"
 #include "presentation/Panel.h"
+#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -31,7 +31,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-json Position(engine::Vector3 p) { return json::array({p.x, p.y, p.z}); }
+json Position(engine::Vector3 p) {
+  return json::array({p.x, p.y, p.z});
+}
 
 const char* LanguageName(SaveManager::Language language) {
   switch (language) {
@@ -59,8 +61,8 @@ json SaveState() {
 // The tags of the objects that make up the board and the home room.
 const std::set<std::string>& GameTags() {
   static const std::set<std::string> tags{
-      "Tile", "Box",  "BonusTile",  "Enemy", "Item",  "Pen", "Fish", "Flag", "Arrow",
-      "Etc",  "StageClear", "FurnitureDrag", "Trash", "Cat", "OnTheTable"};
+      "Tile",  "Box", "BonusTile",  "Enemy",         "Item",  "Pen", "Fish",      "Flag",
+      "Arrow", "Etc", "StageClear", "FurnitureDrag", "Trash", "Cat", "OnTheTable"};
   return tags;
 }
 
@@ -91,7 +93,9 @@ json GameState() {
           {"basedbombvalue", gm->basedbombvalue}};
 }
 
-json Cell(const Tile& t) { return json::array({t.x, t.y}); }
+json Cell(const Tile& t) {
+  return json::array({t.x, t.y});
+}
 
 json BoardState() {
   MapManager* map = MapManager::instance.get();
@@ -125,14 +129,14 @@ json BoardState() {
     if (Tile* t = p.get()) path.push_back(Cell(*t));
   // The door's cell, from its world position (cell x stands at 0.3x + 0.3).
   auto cellOf = [](float v) { return static_cast<int>(std::lround(v / 0.3f - 1)); };
-  return {{"width", map->width},
-          {"height", map->height},
-          {"clearPosition",
-           json::array({cellOf(map->clearPosition.x), cellOf(map->clearPosition.y)})},
-          {"enemyAmount", map->enemyAmount},
-          {"tiles", std::move(tiles)},
-          {"rooms", std::move(rooms)},
-          {"path", std::move(path)}};
+  return {
+      {"width", map->width},
+      {"height", map->height},
+      {"clearPosition", json::array({cellOf(map->clearPosition.x), cellOf(map->clearPosition.y)})},
+      {"enemyAmount", map->enemyAmount},
+      {"tiles", std::move(tiles)},
+      {"rooms", std::move(rooms)},
+      {"path", std::move(path)}};
 }
 
 json HeroState() {
@@ -243,7 +247,8 @@ json TutorialState() {
 
 }  // namespace
 
-json StateReport(GameSession& session) {
+json StateReport(GameSession& session, const std::set<std::string>* only) {
+  auto wanted = [only](const char* section) { return !only || only->count(section) > 0; };
   engine::Engine& engine = session.engine();
   json out;
   out["scene"] = engine.activeScene().name();
@@ -251,50 +256,65 @@ json StateReport(GameSession& session) {
   // Rounded so that whole frames read as the times they are (0.5, not 0.49999999999999994).
   out["time"] = std::round(engine.time() * 1e6) / 1e6;
   out["timeScale"] = engine.timeScale();
-  out["save"] = SaveState();
-  if (json game = GameState(); !game.is_null()) out["game"] = std::move(game);
-  if (json tutorial = TutorialState(); !tutorial.is_null()) out["tutorial"] = std::move(tutorial);
-  if (json board = BoardState(); !board.is_null()) out["board"] = std::move(board);
-  if (json hero = HeroState(); !hero.is_null()) out["hero"] = std::move(hero);
+  if (wanted("save")) out["save"] = SaveState();
+  if (wanted("game"))
+    if (json game = GameState(); !game.is_null()) out["game"] = std::move(game);
+  if (wanted("tutorial"))
+    if (json tutorial = TutorialState(); !tutorial.is_null()) out["tutorial"] = std::move(tutorial);
+  if (wanted("board"))
+    if (json board = BoardState(); !board.is_null()) out["board"] = std::move(board);
+  if (wanted("hero"))
+    if (json hero = HeroState(); !hero.is_null()) out["hero"] = std::move(hero);
 
   json shown = json::array();
   json objects = json::array();
   json enemies = json::array();
   int lines = 0;  // lines drawn in draw mode that lie on the board
-  engine.ForEachObject([&](engine::GameObject& o) {
-    if (o.destroyPending()) return;
-    if (o.name == "Line" && o.GetComponent<engine::LineRenderer>()) ++lines;
-    if (auto* enemy = o.GetComponent<EnemyMove>(); enemy && o.activeInHierarchy())
-      enemies.push_back({{"type", EnemyTypeName(enemy->type)},
-                         {"row", enemy->row},
-                         {"col", enemy->col},
-                         {"position", Position(o.transform().position())},
-                         {"visible", enemy->IsVisible()}});
-    if (o.activeInHierarchy())
-      if (auto* panel = o.GetComponent<Panel>()) shown.push_back(panel->shownName());
-    if (GameTags().count(o.tag))
-      objects.push_back({{"name", o.name},
-                         {"tag", o.tag},
-                         {"active", o.activeInHierarchy()},
-                         {"position", Position(o.transform().position())}});
-  });
-  if (MapManager::instance) {
-    out["enemies"] = std::move(enemies);
-    out["flags"] = FlagsState();
-    out["lines"] = lines;
+  const bool wantEnemies = wanted("enemies"), wantShown = wanted("shown"),
+             wantObjects = wanted("objects"), wantLines = wanted("lines");
+  if (wantEnemies || wantShown || wantObjects || wantLines) {
+    engine.ForEachObject([&](engine::GameObject& o) {
+      if (o.destroyPending()) return;
+      if (wantLines && o.name == "Line" && o.GetComponent<engine::LineRenderer>()) ++lines;
+      if (wantEnemies)
+        if (auto* enemy = o.GetComponent<EnemyMove>(); enemy && o.activeInHierarchy())
+          enemies.push_back({{"type", EnemyTypeName(enemy->type)},
+                             {"row", enemy->row},
+                             {"col", enemy->col},
+                             {"position", Position(o.transform().position())},
+                             {"visible", enemy->IsVisible()}});
+      if (wantShown && o.activeInHierarchy())
+        if (auto* panel = o.GetComponent<Panel>()) shown.push_back(panel->shownName());
+      if (wantObjects && GameTags().count(o.tag))
+        objects.push_back({{"name", o.name},
+                           {"tag", o.tag},
+                           {"active", o.activeInHierarchy()},
+                           {"position", Position(o.transform().position())}});
+    });
   }
-  out["objects"] = std::move(objects);
-  out["shown"] = std::move(shown);
+  if (MapManager::instance) {
+    if (wantEnemies) out["enemies"] = std::move(enemies);
+    if (wanted("flags")) out["flags"] = FlagsState();
+    if (wantLines) out["lines"] = lines;
+  }
+  if (wantObjects) out["objects"] = std::move(objects);
+  if (wantShown) out["shown"] = std::move(shown);
 
-  engine::Camera* cam = engine::Camera::main();
-  out["camera"] = cam ? Position(cam->transform().position()) : json(nullptr);
-  json sounds = json::array();
-  for (const std::string& s : engine.audio().TakePlayed()) sounds.push_back(s);
-  out["sounds"] = std::move(sounds);
-  json alerts = json::array();
-  for (const auto& alert : session.services().alerts().Take())
-    alerts.push_back({{"title", alert.title}, {"message", alert.message}});
-  out["alerts"] = std::move(alerts);
+  if (wanted("camera")) {
+    engine::Camera* cam = engine::Camera::main();
+    out["camera"] = cam ? Position(cam->transform().position()) : json(nullptr);
+  }
+  if (wanted("sounds")) {
+    json sounds = json::array();
+    for (const std::string& s : engine.audio().TakePlayed()) sounds.push_back(s);
+    out["sounds"] = std::move(sounds);
+  }
+  if (wanted("alerts")) {
+    json alerts = json::array();
+    for (const auto& alert : session.services().alerts().Take())
+      alerts.push_back({{"title", alert.title}, {"message", alert.message}});
+    out["alerts"] = std::move(alerts);
+  }
   return out;
 }
 

@@ -2,6 +2,8 @@
 #include "main/SimDriver.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "app/SaveManager.h"
 #include "content/GameSession.h"
@@ -22,7 +24,9 @@ nlohmann::ordered_json Error(const std::string& message) {
   return {{"ok", false}, {"error", message}};
 }
 
-nlohmann::ordered_json Ok() { return {{"ok", true}}; }
+nlohmann::ordered_json Ok() {
+  return {{"ok", true}};
+}
 
 // A screen point in the 1280 x 800 reference from the command's x/y or from a board cell.
 std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::string& error) {
@@ -84,7 +88,7 @@ SimDriver::json SimDriver::Dispatch(const json& c, bool& quit) {
   if (cmd == "call") return Call(c);
   if (cmd == "drag") return Drag(c);
   if (cmd == "set") return Set(c);
-  if (cmd == "state") return State();
+  if (cmd == "state") return State(c);
   if (cmd == "screenshot") return Screenshot(c);
   return Error("unknown command: " + cmd);
 }
@@ -209,9 +213,19 @@ SimDriver::json SimDriver::Set(const json& c) {
   return Ok();
 }
 
-SimDriver::json SimDriver::State() {
+SimDriver::json SimDriver::State(const json& c) {
   json answer = Ok();
-  answer.update(StateReport(*session_));
+  if (!c.contains("only")) {
+    answer.update(StateReport(*session_));
+    return answer;
+  }
+  if (!c["only"].is_array()) return Error("only must list the sections to report");
+  std::set<std::string> only;
+  for (const json& section : c["only"]) {
+    if (!section.is_string()) return Error("only must list the sections to report");
+    only.insert(section.get<std::string>());
+  }
+  answer.update(StateReport(*session_, &only));
   return answer;
 }
 

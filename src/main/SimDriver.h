@@ -29,7 +29,7 @@ class SimDriver {
   json Call(const json& command);
   json Drag(const json& command);
   json Set(const json& command);
-  json State();
+  json State(const json& c);
   json Screenshot(const json& command);
 
   std::unique_ptr<GameSession> session_;

@@ -36,11 +36,11 @@ TEST(SimDriver, BootsIntoTheFirstSceneAndReportsTheState) {
   const json& save = state["save"];
   std::vector<std::string> keys;
   for (auto& [k, v] : save.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "fishAmount", "maxHP", "pen", "catNumber", "mute", "getRewards", "ghostMap",
-                      "haveFurniture", "furniturePosition", "tutorial", "roomTutorial", "moveTuto",
-                      "tutoArrow", "nickName", "rankingPoint", "language", "level",
-                      "findItemNumber", "finded"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"fishAmount", "maxHP", "pen", "catNumber", "mute",
+                                            "getRewards", "ghostMap", "haveFurniture",
+                                            "furniturePosition", "tutorial", "roomTutorial",
+                                            "moveTuto", "tutoArrow", "nickName", "rankingPoint",
+                                            "language", "level", "findItemNumber", "finded"}));
   EXPECT_EQ(save["language"], "English");
   EXPECT_EQ(save["maxHP"], 3);
   EXPECT_EQ(save["pen"], 1);
@@ -48,15 +48,24 @@ TEST(SimDriver, BootsIntoTheFirstSceneAndReportsTheState) {
   EXPECT_EQ(state["sounds"], json::array({"music:Room"}));
   EXPECT_TRUE(state["alerts"].is_array());
   EXPECT_EQ(state["camera"].size(), 3u);
+
+  // A report of chosen sections leaves the rest out, and the sounds it leaves out wait.
+  json only = sim.Send({{"cmd", "state"}, {"only", {"save"}}});
+  EXPECT_TRUE(only.contains("save"));
+  EXPECT_EQ(only["frame"], 30);
+  EXPECT_FALSE(only.contains("shown"));
+  EXPECT_FALSE(only.contains("sounds"));
   // Sounds are what played since the last report.
   EXPECT_EQ(sim.Send({{"cmd", "state"}})["sounds"], json::array());
 }
 
 TEST(SimDriver, EntersTheDungeonWithTheStageChoiceAndPlaysItsMusic) {
   e2e::SimProcess sim;
-  json boot = sim.Send(
-      {{"cmd", "boot"}, {"lang", "ko"}, {"scene", "MineSweeper"}, {"level", 4},
-       {"findItemNumber", 9}});
+  json boot = sim.Send({{"cmd", "boot"},
+                        {"lang", "ko"},
+                        {"scene", "MineSweeper"},
+                        {"level", 4},
+                        {"findItemNumber", 9}});
   ASSERT_EQ(boot["ok"], true) << boot.dump();
   sim.Send({{"cmd", "frames"}, {"n", 2}});
   json state = sim.Send({{"cmd", "state"}});
@@ -96,6 +105,8 @@ TEST(SimDriver, MalformedAndUnknownCommandsAreRefusedAndTheDriverGoesOn) {
   EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.secret"}, {"value", 1}})["ok"], false);
   EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "SaveManager.pen"}, {"value", "two"}})["ok"],
             false);
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", "hero"}})["ok"], false);
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {1}}})["ok"], false);
   EXPECT_EQ(sim.Send({{"cmd", "state"}})["ok"], true);
   EXPECT_EQ(sim.Send({{"cmd", "quit"}})["ok"], true);
   EXPECT_EQ(sim.Close(), 0);

@@ -20,6 +20,10 @@ using Cell = std::pair<int, int>;
 class ToolsRun : public ::testing::Test {
  protected:
   json State() { return sim.Send({{"cmd", "state"}}); }
+  // Only the sections a polling loop needs: a whole board is slow to read every few frames.
+  json Light() {
+    return sim.Send({{"cmd", "state"}, {"only", {"game", "hero", "enemies", "flags", "shown"}}});
+  }
   void Frames(int n) { sim.Send({{"cmd", "frames"}, {"n", n}}); }
   void Tap(Cell c) {
     sim.Send({{"cmd", "pointer"}, {"action", "down"}, {"cell", {c.first, c.second}}});
@@ -53,10 +57,10 @@ class ToolsRun : public ::testing::Test {
     EXPECT_EQ(sim.Send({{"cmd", "call"}, {"op", "GameManager.GameStart"}})["ok"], true);
     for (int i = 0; i < 40; ++i) {
       Frames(15);
-      json s = State();
+      json s = Light();
       if (!s.contains("game") || s["game"]["canclick"] != true) continue;
       const json& shown = s["shown"];
-      if (std::find(shown.begin(), shown.end(), "hidecanvas") == shown.end()) return s;
+      if (std::find(shown.begin(), shown.end(), "hidecanvas") == shown.end()) return State();
     }
     return State();
   }
@@ -65,8 +69,8 @@ class ToolsRun : public ::testing::Test {
   void StepTo(Cell next) {
     if (Tiles(State())[next]["isOpened"] != true) Tap(next);
     Tap(next);
-    for (int i = 0; i < 120 && Hero(State()) != next; ++i) Frames(5);
-    ASSERT_EQ(Hero(State()), next);
+    for (int i = 0; i < 120 && Hero(Light()) != next; ++i) Frames(5);
+    ASSERT_EQ(Hero(Light()), next);
   }
 
   e2e::SimProcess sim;
@@ -160,7 +164,7 @@ TEST_F(ToolsRun, ACatFlagLuresAGhostAwayFromTheHero) {
   bool tookNear = false, reachedLure = false;
   for (int i = 0; i < 120 && !reachedLure; ++i) {
     Frames(5);
-    s = State();
+    s = Light();
     std::vector<Cell> flags;
     for (const json& f : s["flags"]) flags.emplace_back(f["x"], f["y"]);
     auto lying = [&](Cell c) { return std::find(flags.begin(), flags.end(), c) != flags.end(); };
