@@ -18,8 +18,10 @@ struct DungeonRefs;
 // Tuning values of the board.
 inline constexpr int kBoardBaseWidth = 20;  // + 3 x the stage level chosen at home
 inline constexpr int kBoardBaseHeight = 20;
-inline constexpr int kRoomPoolSize = 65 * 65;  // the largest board (stage level 15)
-inline constexpr int kEffectPoolSize = 8;      // explosions, dust, held-cell markers
+inline constexpr int kHighestStage = 15;  // the hardest stage level a player can choose
+inline constexpr int kRoomPoolSize =
+    (kBoardBaseWidth + 3 * kHighestStage) * (kBoardBaseHeight + 3 * kHighestStage);  // 65 x 65
+inline constexpr int kEffectPoolSize = 8;  // explosions, dust, held-cell markers
 
 // One board cell: the base picture with its collider (one cell, so touches pick it), Tile,
 // and the children "Selected", "bonusStage", "shadowTile", "mineMark" and "numbers".

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/SaveManager.h"
+#include "content/DungeonBoard.h"
 #include "content/GameSession.h"
 #include "content/StateReport.h"
 #include "engine/Camera.h"
@@ -116,7 +117,10 @@ SimDriver::json SimDriver::Boot(const json& c) {
   }
   std::optional<int> level, findItem;
   if (c.contains("level")) {
-    if (!c["level"].is_number_integer()) return Error("level must be a whole number");
+    // Only the stages a player can choose: a harder one's board would outgrow the cell pool.
+    if (!c["level"].is_number_integer() || c["level"].get<int>() < 1 ||
+        c["level"].get<int>() > kHighestStage)
+      return Error("level must be a stage level from 1 to " + std::to_string(kHighestStage));
     level = c["level"].get<int>();
   }
   if (c.contains("findItemNumber")) {

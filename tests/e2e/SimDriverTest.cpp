@@ -105,6 +105,7 @@ TEST(SimDriver, MalformedAndUnknownCommandsAreRefusedAndTheDriverGoesOn) {
   EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.secret"}, {"value", 1}})["ok"], false);
   EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "SaveManager.pen"}, {"value", "two"}})["ok"],
             false);
+  EXPECT_EQ(sim.Send({{"cmd", "boot"}, {"scene", "MineSweeper"}, {"level", 16}})["ok"], false);
   EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", "hero"}})["ok"], false);
   EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {1}}})["ok"], false);
   EXPECT_EQ(sim.Send({{"cmd", "state"}})["ok"], true);
