@@ -13,25 +13,27 @@ namespace quillavo {
 
 struct DungeonRefs {
   engine::GameObject* mainCamera = nullptr;
-  engine::GameObject* canvas = nullptr;         // the dungeon's main UI canvas
+  engine::GameObject* canvas = nullptr;  // the dungeon's main UI canvas
   // Made by the board builder.
-  engine::GameObject* board = nullptr;          // "mm": the board root with MapManager
-  engine::GameObject* pooler = nullptr;         // ObjectPooler
-  engine::GameObject* itemDatabase = nullptr;   // ItemDatabase
-  engine::GameObject* tempObj = nullptr;        // parent of guide arrows and drawn lines
+  engine::GameObject* board = nullptr;         // "mm": the board root with MapManager
+  engine::GameObject* pooler = nullptr;        // ObjectPooler
+  engine::GameObject* itemDatabase = nullptr;  // ItemDatabase
+  engine::GameObject* tempObj = nullptr;       // parent of guide arrows and drawn lines
   // Made by the hero builder.
-  engine::GameObject* hero = nullptr;           // Player
+  engine::GameObject* hero = nullptr;  // Player
   // Made by the run builder.
   engine::GameObject* gameManager = nullptr;    // GameManager
   engine::GameObject* statusDisplay = nullptr;  // "UIIcon"
   // Made by the title and enemy builders.
-  engine::GameObject* intro = nullptr;          // the title's objects
-  engine::GameObject* introPlay = nullptr;      // the start control
-  engine::GameObject* cover = nullptr;          // "hidecanvas"
+  engine::GameObject* intro = nullptr;      // the title's objects
+  engine::GameObject* introPlay = nullptr;  // the start control
+  engine::GameObject* cover = nullptr;      // "hidecanvas"
   // Anything else a builder offers, by the name the description gives it.
   std::map<std::string, engine::GameObject*> objects;
   std::map<std::string, engine::TemplateRef> templates;
 
+  // Offers `object` to the other builders by its name.
+  void Keep(engine::GameObject& object) { objects[object.name] = &object; }
   engine::GameObject* Object(const std::string& name) const {
     auto it = objects.find(name);
     return it == objects.end() ? nullptr : it->second;

@@ -23,9 +23,9 @@ using engine::Scene;
 using engine::Text;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
+using kit::kDim;
+using kit::kGold;
 
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 using kit::kCardText;
 
 // One article of the shop: its picture, its name, its price label (a field of the hero) and
@@ -49,10 +49,6 @@ constexpr Article kArticles[] = {
 };
 constexpr float kColumnGap = 304;
 
-void Keep(DungeonRefs& refs, GameObject& object) {
-  refs.objects[object.name] = &object;
-}
-
 GameObject& Picture(Scene& scene, const std::string& name, GameObject& parent,
                     const std::string& sprite, Vector2 offset, float side,
                     Vector2 anchor = {0.5f, 0.5f}) {
@@ -75,7 +71,7 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   Picture(scene, "shop_" + key + "PriceFish", column, "ui_fish", {-32, -8}, 40);
   Text& price = kit::MakeText(scene, a.priceLabel, column, "0", {0.5f, 0.5f}, {32, -6}, {80, 48},
                               32, Align::MiddleLeft, kGold);
-  Keep(refs, price.gameObject());
+  refs.Keep(price.gameObject());
 
   // What the hero has of it.
   Text& owned = kit::MakeText(scene, "shop_" + key + "Owned", column, "보유", {0.5f, 0.5f},
@@ -83,7 +79,7 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   kit::Words(owned, "보유", "Have");
   Text& stock = kit::MakeText(scene, "shop_" + key + "Stock", column, "0", {0.5f, 0.5f}, {64, -56},
                               {80, 40}, 32, Align::MiddleLeft, kCardText);
-  Keep(refs, stock.gameObject());
+  refs.Keep(stock.gameObject());
 
   kit::LabelledButton(scene, "shop_" + key + "Buy", column, a.buy, {0.5f, 0.5f}, {-64, -128},
                       {120, 72}, "사기", "Buy");
@@ -98,7 +94,7 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
   panel.AddComponent<ShopPanel>();
-  Keep(refs, panel);
+  refs.Keep(panel);
 
   GameObject& card =
       kit::MakeImage(scene, "shopCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {960, 608});
@@ -107,7 +103,7 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   kit::Words(title, "물고기 상점", "Fish Shop");
   GameObject& close = kit::MakeButton(scene, "shopClose", card, "Player.DisableShop", "ui_close",
                                       {1, 1}, {-64, -64}, {64, 64});
-  Keep(refs, close);
+  refs.Keep(close);
 
   // The fish the hero carries, which pay for everything here.
   Text& carried = kit::MakeText(scene, "shopFishCaption", card, "가진 물고기", {0.5f, 1},
@@ -116,7 +112,7 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Picture(scene, "shopFishPicture", card, "ui_fish", {8, -136}, 48, {0.5f, 1});
   Text& fish = kit::MakeText(scene, "shopFishText", card, "0", {0.5f, 1}, {120, -136}, {160, 48},
                              32, Align::MiddleLeft, kGold);
-  Keep(refs, fish.gameObject());
+  refs.Keep(fish.gameObject());
 
   for (int i = 0; i < 3; ++i) BuildColumn(scene, refs, card, kArticles[i], kColumnGap * (i - 1));
   panel.SetActive(false);
@@ -128,7 +124,7 @@ void BuildControl(Scene& scene, DungeonRefs& refs) {
   if (!ui) return;
   GameObject& control = kit::MakeButton(scene, "shopButton", *ui, "Player.ShowShop", "ui_shop",
                                         {1, 1}, {-64, -148}, {88, 88});
-  Keep(refs, control);
+  refs.Keep(control);
   Text& label = kit::MakeText(scene, "shopButtonText", *ui, "상점", {1, 1}, {-168, -148}, {112, 48},
                               32, Align::MiddleRight, kCardText);
   kit::Words(label, "상점", "Shop");

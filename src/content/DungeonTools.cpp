@@ -33,17 +33,13 @@ using engine::Scene;
 using engine::Text;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
+using kit::kCream;
+using kit::kShadow;
 
-constexpr Color kCream{1.0f, 0.94f, 0.78f, 1.0f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
 // The draw-mode frame takes the warm colour of the lines it draws.
 constexpr Color kDrawFrame{1.0f, 0.9f, 0.45f, 0.55f};
 constexpr Color kDrawStrip{0.06f, 0.05f, 0.09f, 0.7f};
 constexpr float kFrameThickness = 12;
-
-void Keep(DungeonRefs& refs, GameObject& object) {
-  refs.objects[object.name] = &object;
-}
 
 void Words(Text& text, const std::string& kor, const std::string& eng) {
   auto& words = text.gameObject().AddComponent<MultiLanguage>();
@@ -66,7 +62,7 @@ void BuildMineFlagIcon(Scene& scene, DungeonRefs& refs, GameObject& ui) {
                             Color(1, 1, 1, 0.9f));
   GameObject& icon = kit::MakeImage(scene, "flagIcon", pad, "flag", {0.5f, 0.5f}, {0, 0}, {96, 96});
   icon.AddComponent<Flag>().realFlag = true;
-  Keep(refs, icon);
+  refs.Keep(icon);
   Text& shadow = kit::MakeText(scene, "flagTextShadow", ui, "깃발", {0, 0}, {107, 37}, {160, 48},
                                32, Align::MiddleCenter, kShadow);
   Words(shadow, "깃발", "Flag");
@@ -80,7 +76,7 @@ void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       kit::MakeElement(scene, "drawModeOn", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 800});
   overlay.GetComponent<engine::RectTransform>()->Stretch();
   overlay.AddComponent<Panel>();
-  Keep(refs, overlay);
+  refs.Keep(overlay);
 
   const float t = kFrameThickness;
   Picture(scene, "drawFrameTop", overlay, "", {0.5f, 1}, {0, -t / 2}, {1280, t}, kDrawFrame);

@@ -32,15 +32,15 @@ using engine::Text;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
 using kit::kCardText;
+using kit::kDim;
+using kit::kGold;
+using kit::kShadow;
 using kit::LabelledButton;
 using kit::Words;
 
 // Above the run's interface and the title, below the curtain and the cover.
 constexpr int kCanvasOrder = 20;
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr Color kTrack{0.06f, 0.05f, 0.09f, 0.9f};
 constexpr Vector2 kShadowOffset{3, -3};
 // A board cell in the page pictures: 16 pixels shown five times larger.
@@ -48,10 +48,6 @@ constexpr float kCell = 80;
 constexpr Vector2 kPageSize{1152, 576};
 constexpr Vector2 kPageCentre{0, -56};
 constexpr int kPages = 5;
-
-void Keep(DungeonRefs& refs, GameObject& object) {
-  refs.objects[object.name] = &object;
-}
 
 // The start-up language's form of a text with two forms.
 const std::string& TwoForm(const std::string& kor, const std::string& eng) {
@@ -66,7 +62,7 @@ GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name
       kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, backdrop);
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
-  Keep(refs, panel);
+  refs.Keep(panel);
   return panel;
 }
 
@@ -102,7 +98,7 @@ Text& PageText(Scene& scene, DungeonRefs& refs, const std::string& name, GameObj
   Text& t =
       kit::MakeText(scene, name, parent, korean, {0.5f, 0.5f}, offset, size, 32, align, color);
   t.lineSpacing = 1.1f;
-  Keep(refs, t.gameObject());
+  refs.Keep(t.gameObject());
   return t;
 }
 
@@ -114,13 +110,13 @@ GameObject& Page(Scene& scene, DungeonRefs& refs, GameObject& tutorial, const st
   GameObject& page =
       kit::MakeImage(scene, name, tutorial, "ui_panel", {0.5f, 0.5f}, kPageCentre, kPageSize);
   page.AddComponent<Panel>();
-  Keep(refs, page);
+  refs.Keep(page);
   kit::MakeText(scene, name + "Number", page,
                 std::to_string(number) + " / " + std::to_string(kPages), {0, 0}, {144, 96},
                 {144, 48}, 32, Align::MiddleCenter, kGold);
   GameObject& next = LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-216, 96},
                                     {304, 80}, kor, eng);
-  Keep(refs, next);
+  refs.Keep(next);
   page.SetActive(false);
   return page;
 }
@@ -246,11 +242,11 @@ void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 void PraiseCard(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   GameObject& card = kit::MakeImage(scene, "tutoPraise", tutorial, "ui_panel", {0.5f, 0.5f},
                                     kPageCentre, {560, 384});
-  Keep(refs, card);
+  refs.Keep(card);
   Picture(scene, "tutoPraiseCat", card, "hero_white_smile_0", {0, 56}, 160);
   GameObject& ok = LabelledButton(scene, "tutoPraiseOk", card, "TutorialPanel.Close", {0.5f, 0},
                                   {0, 80}, {256, 80}, "좋아요!", "OK!");
-  Keep(refs, ok);
+  refs.Keep(ok);
   card.SetActive(false);
 }
 
@@ -261,7 +257,7 @@ void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   veil.GetComponent<engine::RectTransform>()->Stretch();
   veil.AddComponent<engine::Button>().operation = "GameManager.HideTutorialShadow";
   veil.AddComponent<Panel>();
-  Keep(refs, veil);
+  refs.Keep(veil);
   GameObject& card =
       kit::MakeImage(scene, "tutorialWelcome", veil, "ui_panel", {0.5f, 0.5f}, {0, 0}, {720, 320});
   card.GetComponent<engine::Image>()->raycastTarget = false;
@@ -281,7 +277,7 @@ void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   // ("Let's move", "Nice ^^", "Good ^^"), so its first words come from the start-up language.
   Text& message = kit::MakeText(scene, "tutoText", tutorial, TwoForm("놀이 방법", "How to play"),
                                 {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
-  Keep(refs, message.gameObject());
+  refs.Keep(message.gameObject());
   CanMovePage(scene, refs, tutorial);
   MakeVisiblePage(scene, refs, tutorial);
   MineNextToPage(scene, refs, tutorial);
@@ -299,7 +295,7 @@ void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::st
   GameObject& strip = kit::MakeImage(scene, name, parent, "ui_strip", {0.5f, 1}, {0, -152},
                                      {896, 72}, Color(1, 1, 1, 0.92f));
   strip.GetComponent<engine::Image>()->raycastTarget = false;
-  Keep(refs, strip);
+  refs.Keep(strip);
   Picture(scene, name + "Icon", strip, icon, {48, 0}, 48, {0, 0.5f});
   Text& line = kit::MakeText(scene, name + "Line", strip, kor, {0.5f, 0.5f}, {32, 0}, {800, 64}, 32,
                              Align::MiddleCenter, kCardText);
@@ -344,12 +340,12 @@ engine::Slider& VolumeSlider(Scene& scene, const std::string& name, GameObject& 
 void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
   GameObject& box =
       kit::MakeImage(scene, "volumeControl", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
-  Keep(refs, box);
+  refs.Keep(box);
   Text& title = kit::MakeText(scene, "volumeTitle", box, "", {0.5f, 1}, {0, -80}, {512, 64}, 48,
                               Align::MiddleCenter, kCardText);
   Words(title, "소리 크기", "Volume");
-  Keep(refs, kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl",
-                             "ui_close", {1, 1}, {-64, -64}, {64, 64}));
+  refs.Keep(kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl",
+                            "ui_close", {1, 1}, {-64, -64}, {64, 64}));
   // The hero's two outputs; the sliders move together.
   struct Row {
     const char* name;
@@ -368,7 +364,7 @@ void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
     Words(label, row.kor, row.eng);
     GameObject& track =
         VolumeSlider(scene, row.name, box, {128, row.y}, row.operation).gameObject();
-    Keep(refs, track);
+    refs.Keep(track);
   }
   box.SetActive(false);
 }
@@ -383,7 +379,7 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& close =
       kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
                       {1, 1}, {-64, -64}, {64, 64});
-  Keep(refs, close);
+  refs.Keep(close);
 
   // Four controls in two rows, an icon over each caption.
   struct Control {
@@ -423,7 +419,7 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   for (const Control& c : controls) {
     GameObject& button = kit::MakeButton(scene, c.name, card, c.operation, "ui_button",
                                          {0.5f, 0.5f}, c.at, {256, 128});
-    Keep(refs, button);
+    refs.Keep(button);
     Picture(scene, std::string(c.name) + "Icon", button, c.icon, {0, 24}, 48);
     Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, c.kor, {0.5f, 0.5f},
                                 {0, -32}, {240, 48}, 32, Align::MiddleCenter, kCardText);
@@ -452,7 +448,7 @@ engine::Ref<GameObject> ObjectOf(const DungeonRefs& refs, const std::string& nam
 
 void BuildDungeonTutorial(Scene& scene, DungeonRefs& refs) {
   GameObject& canvas = kit::MakeCanvas(scene, "TutorialCanvas", kCanvasOrder);
-  Keep(refs, canvas);
+  refs.Keep(canvas);
   canvas.AddComponent<TutorialPanel>();
   BuildPlayHints(scene, refs, canvas);
   BuildSettings(scene, refs, canvas);

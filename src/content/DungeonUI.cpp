@@ -36,13 +36,13 @@ using engine::Scene;
 using engine::Text;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
+using kit::kCream;
+using kit::kDim;
+using kit::kGold;
+using kit::kShadow;
 
 // Colours of the run's interface.
 constexpr Color kBar{0.06f, 0.05f, 0.09f, 0.78f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};
-constexpr Color kCream{1.0f, 0.94f, 0.78f, 1.0f};
-constexpr Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 constexpr Color kHpBlue{0.45f, 0.7f, 1.0f, 1.0f};
 using kit::kCardText;  // light on the dark cards
 // The offset of a text's pixel shadow.
@@ -52,10 +52,6 @@ constexpr Vector2 kOfferCardStart{-1000, -700};
 constexpr float kOfferCardTurn = 40.0f;
 // The curtain's side before it grows to FindItem::kCurtainScale.
 constexpr float kCurtainSide = 40.0f;
-
-void Keep(DungeonRefs& refs, GameObject& object) {
-  refs.objects[object.name] = &object;
-}
 
 using kit::LabelledButton;
 using kit::Words;
@@ -69,10 +65,10 @@ Text& ShadowedText(Scene& scene, DungeonRefs& refs, const std::string& name,
   Text& shadow = kit::MakeText(scene, shadowName, parent, text, anchor,
                                {offset.x + kShadowOffset.x, offset.y + kShadowOffset.y}, size,
                                fontSize, align, kShadow);
-  Keep(refs, shadow.gameObject());
+  refs.Keep(shadow.gameObject());
   Text& label =
       kit::MakeText(scene, name, parent, text, anchor, offset, size, fontSize, align, color);
-  Keep(refs, label.gameObject());
+  refs.Keep(label.gameObject());
   return label;
 }
 
@@ -88,7 +84,7 @@ GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name
       kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, backdrop);
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
-  Keep(refs, panel);
+  refs.Keep(panel);
   return panel;
 }
 
@@ -106,7 +102,7 @@ Counter MakeCounter(Scene& scene, DungeonRefs& refs, GameObject& bar, const std:
   Counter c;
   c.group = &kit::MakeElement(scene, group, bar, {0, 0.5f}, {x, 0}, {144, 80});
   c.icon = &kit::MakeImage(scene, iconName, *c.group, sprite, {0, 0.5f}, {32, 0}, {48, 48});
-  Keep(refs, *c.icon);
+  refs.Keep(*c.icon);
   ShadowedText(scene, refs, label, shadow, *c.group, text, {0, 0.5f}, {104, 2}, {80, 48}, 32,
                Align::MiddleLeft, kCream);
   return c;
@@ -116,7 +112,7 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   GameObject& ui = kit::MakeElement(scene, "UIIcon", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 800});
   ui.GetComponent<engine::RectTransform>()->Stretch();
   refs.statusDisplay = &ui;
-  Keep(refs, ui);
+  refs.Keep(ui);
 
   GameObject& bar =
       kit::MakeImage(scene, "statusBar", ui, "", {0.5f, 1}, {0, -48}, {1280, 96}, kBar);
@@ -125,7 +121,7 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   // Hit points: the heart and "hp/max"; the figure's parent pops when it changes.
   GameObject& hp = kit::MakeElement(scene, "hpGroup", bar, {0, 0.5f}, {124, 0}, {208, 80});
   GameObject& heart = kit::MakeImage(scene, "heart", hp, "ui_heart", {0, 0.5f}, {40, 0}, {64, 64});
-  Keep(refs, heart);
+  refs.Keep(heart);
   ShadowedText(scene, refs, "hpText1", "hpText2", hp, "3", {0, 0.5f}, {112, 2}, {64, 48}, 32,
                Align::MiddleRight, kHpBlue);
   kit::MakeText(scene, "hpSlash", hp, "/", {0, 0.5f}, {152, 2}, {16, 48}, 32, Align::MiddleCenter,
@@ -140,7 +136,7 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   fishHolder.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
   GameObject& fishobj =
       kit::MakeImage(scene, "fishobj", fishHolder, "ui_fish", {0.5f, 0.5f}, {0, 0}, {192, 192});
-  Keep(refs, fishobj);
+  refs.Keep(fishobj);
   ShadowedText(scene, refs, "fishText", "fishText1", fish, "0", {0, 0.5f}, {104, 2}, {80, 48}, 32,
                Align::MiddleLeft, kCream);
 
@@ -168,12 +164,12 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   line.alignment = Align::MiddleCenter;
   line.color = kCream;
   desc.SetActive(false);
-  Keep(refs, desc);
+  refs.Keep(desc);
 
   // The dig control, bottom right, within reach of the thumb.
   GameObject& dig = kit::MakeButton(scene, "digButton", ui, "GameManager.Dig", "ui_dig", {1, 0},
                                     {-104, 136}, {144, 144});
-  Keep(refs, dig);
+  refs.Keep(dig);
   Text& digLabel = kit::MakeText(scene, "digText", ui, "파기", {1, 0}, {-104, 40}, {160, 48}, 32,
                                  Align::MiddleCenter, kCream);
   Words(digLabel, "파기", "Dig");
@@ -202,13 +198,13 @@ void BuildFoundPiece(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& card = Card(scene, "findItemCard", panel, {0.5f, 0.5f}, {0, 0}, {576, 576});
   Text& caption = kit::MakeText(scene, "findItemText", card, "", {0.5f, 1}, {0, -96}, {512, 64}, 48,
                                 Align::MiddleCenter, kGold);
-  Keep(refs, caption.gameObject());
+  refs.Keep(caption.gameObject());
   GameObject& picture =
       kit::MakeImage(scene, "findItemImage", card, "", {0.5f, 0.5f}, {0, 16}, {320, 320});
   auto* image = picture.GetComponent<engine::Image>();
   image->preserveAspect = true;
   image->raycastTarget = false;
-  Keep(refs, picture);
+  refs.Keep(picture);
   LabelledButton(scene, "getButton", card, "FindItem.GetButton", {0.5f, 0}, {0, 72}, {288, 80},
                  "가져가기", "Take it");
   panel.SetActive(false);
@@ -226,10 +222,10 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0}, {0, 176},
                      {448, 80}, "광고 보고 물고기 두 배", "Watch an ad: fish x2");
   advert.SetActive(false);
-  Keep(refs, advert);
+  refs.Keep(advert);
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
                                     {0, 72}, {320, 80}, "집으로", "Go home");
-  Keep(refs, home);
+  refs.Keep(home);
   offer.SetActive(false);
 }
 
@@ -238,7 +234,7 @@ void BuildCurtain(Scene& scene, DungeonRefs& refs) {
   GameObject& curtain = kit::MakeImage(scene, "fadeImg", canvas, "", {0.5f, 0.5f}, {0, 0},
                                        {kCurtainSide, kCurtainSide}, Color(0.03f, 0.02f, 0.05f, 1));
   curtain.SetActive(false);
-  Keep(refs, curtain);
+  refs.Keep(curtain);
 }
 
 // ---------------------------------------------------------------- hints and bonus room
@@ -255,7 +251,7 @@ void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::s
   button.onClick = [self] {
     if (GameObject* o = self.get()) o->SetActive(false);
   };
-  Keep(refs, hint);
+  refs.Keep(hint);
   kit::MakeImage(scene, name + "Picture", hint, picture, {0.5f, 1}, {0, -72}, {96, 96})
       .GetComponent<engine::Image>()
       ->raycastTarget = false;
@@ -296,7 +292,7 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   panel.SetActive(false);
 
   GameObject& target = scene.Create("targetinbonusroom");
-  Keep(refs, target);
+  refs.Keep(target);
 }
 
 // ---------------------------------------------------------------- board pieces
@@ -304,7 +300,7 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
   GameObject& empty = scene.Create("empty");
   empty.transform().SetPosition({-10, -10, 0});
-  Keep(refs, empty);
+  refs.Keep(empty);
 
   if (refs.Template("arrow")) return;
   auto arrow = std::make_shared<engine::Template>();
@@ -334,7 +330,7 @@ void BuildDungeonUI(Scene& scene, DungeonRefs& refs) {
 
   GameObject& canvas = kit::MakeCanvas(scene, "DungeonCanvas", 10);
   if (!refs.canvas) refs.canvas = &canvas;
-  Keep(refs, canvas);
+  refs.Keep(canvas);
 
   BuildStatusDisplay(scene, refs, canvas, gm.level);
   BuildHints(scene, refs, canvas);

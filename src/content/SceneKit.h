@@ -45,8 +45,8 @@ engine::Text& MakeText(engine::Scene& scene, const std::string& name, engine::Ga
 
 engine::GameObject& MakeImage(engine::Scene& scene, const std::string& name,
                               engine::GameObject& parent, const std::string& sprite,
-                              engine::Vector2 anchor, engine::Vector2 offset,
-                              engine::Vector2 size, engine::Color color = engine::Color::White());
+                              engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
+                              engine::Color color = engine::Color::White());
 
 // A button that calls the bound operation `operation` when pressed.
 engine::GameObject& MakeButton(engine::Scene& scene, const std::string& name,
@@ -60,6 +60,11 @@ void Words(engine::Text& text, const std::string& kor, const std::string& eng);
 
 // The light lettering of buttons and cards.
 constexpr engine::Color kCardText{1.0f, 0.94f, 0.78f, 1.0f};
+// The interface palette shared by the dungeon's panels.
+constexpr engine::Color kCream{1.0f, 0.94f, 0.78f, 1.0f};  // figures and captions
+constexpr engine::Color kGold{1.0f, 0.84f, 0.35f, 1.0f};   // titles
+constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};   // pixel shadows behind texts
+constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.62f};     // backdrops behind panels
 
 // A rounded button that calls `operation`, with a Korean/English caption.
 engine::GameObject& LabelledButton(engine::Scene& scene, const std::string& name,
