@@ -22,6 +22,7 @@ class LineRenderer : public Component {
   float startWidth = 0.1f, endWidth = 0.1f;  // world units; never thinner than a pixel
   Color startColor = Color::White(), endColor = Color::White();
   bool additive = false;  // adds its light to what is under it (a glow)
+  float haloPixels = 0;   // a soft halo this many screen pixels wide on each side
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 

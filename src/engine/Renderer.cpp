@@ -357,33 +357,44 @@ void Renderer::Impl::DrawLine(const Item& item) {
   float total = 0;
   for (std::size_t i = 1; i < n; ++i) total += (outputPoints[i] - outputPoints[i - 1]).Length();
 
-  vertices.clear();
-  indices.clear();
-  float run = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) run += (outputPoints[i] - outputPoints[i - 1]).Length();
-    float t = total > 0 ? run / total : 0;
-    Vector2 normal;
-    if (i == 0 || i == n - 1)
-      normal = closed ? mitre(normalOf(n - 2), normalOf(0)) : normalOf(i == 0 ? 0 : n - 2);
-    else
-      normal = mitre(normalOf(i - 1), normalOf(i));
-    float half = std::max(Lerp(l.startWidth, l.endWidth, t) * pixelsPerUnit, 1.0f) / 2;
-    Color c{Lerp(l.startColor.r, l.endColor.r, t), Lerp(l.startColor.g, l.endColor.g, t),
-            Lerp(l.startColor.b, l.endColor.b, t), Lerp(l.startColor.a, l.endColor.a, t)};
-    SDL_Color color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-    Vector2 p = outputPoints[i], o = normal * half;
-    vertices.push_back({{p.x + o.x, p.y + o.y}, color, {0, 0}});
-    vertices.push_back({{p.x - o.x, p.y - o.y}, color, {0, 0}});
-    if (i == 0) continue;
-    int b = static_cast<int>(2 * i);
-    for (int k : {b - 2, b - 1, b + 1, b - 2, b + 1, b}) indices.push_back(k);
-  }
+  // One strip of quads along the points, `extra` pixels wider on each side than the line and
+  // with its colour's alpha scaled by `alpha`.
+  auto strip = [&](float extra, float alpha) {
+    vertices.clear();
+    indices.clear();
+    float run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) run += (outputPoints[i] - outputPoints[i - 1]).Length();
+      float t = total > 0 ? run / total : 0;
+      Vector2 normal;
+      if (i == 0 || i == n - 1)
+        normal = closed ? mitre(normalOf(n - 2), normalOf(0)) : normalOf(i == 0 ? 0 : n - 2);
+      else
+        normal = mitre(normalOf(i - 1), normalOf(i));
+      float half = std::max(Lerp(l.startWidth, l.endWidth, t) * pixelsPerUnit, 1.0f) / 2 + extra;
+      Color c{Lerp(l.startColor.r, l.endColor.r, t), Lerp(l.startColor.g, l.endColor.g, t),
+              Lerp(l.startColor.b, l.endColor.b, t), Lerp(l.startColor.a, l.endColor.a, t) * alpha};
+      SDL_Color color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+      Vector2 p = outputPoints[i], o = normal * half;
+      vertices.push_back({{p.x + o.x, p.y + o.y}, color, {0, 0}});
+      vertices.push_back({{p.x - o.x, p.y - o.y}, color, {0, 0}});
+      if (i == 0) continue;
+      int b = static_cast<int>(2 * i);
+      for (int k : {b - 2, b - 1, b + 1, b - 2, b + 1, b}) indices.push_back(k);
+    }
+    SDL_RenderGeometry(current->renderer, nullptr, vertices.data(),
+                       static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+  };
   ++drawnLines;
   SDL_SetRenderDrawBlendMode(current->renderer,
                              l.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(current->renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  // The halo first, fading outwards in rings, then the line itself over it.
+  constexpr int kHaloRings = 3;
+  for (int ring = kHaloRings; ring >= 1; --ring)
+    if (l.haloPixels > 0)
+      strip(l.haloPixels * static_cast<float>(ring) / kHaloRings, 0.5f / (kHaloRings + 1));
+  strip(0, 1);
 }
 
 // ---------------------------------------------------------------- Renderer

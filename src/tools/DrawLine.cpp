@@ -70,6 +70,7 @@ void DrawLine::createLine() {
   renderer.SetWidth(kWidth);
   renderer.SetColor(run ? run->glowMaterial : engine::Color::White());
   renderer.additive = true;  // the glow: it brightens what lies under it
+  renderer.haloPixels = kHaloPixels;
   renderer.sortingLayerName = "Effect";
   renderer.useWorldSpace = true;
   line = &renderer;

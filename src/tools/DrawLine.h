@@ -15,6 +15,8 @@ namespace quillavo {
 class DrawLine : public engine::Component {
  public:
   static constexpr float kWidth = 0.01f;
+  // The soft light around a line, in screen pixels on each side.
+  static constexpr float kHaloPixels = 6.0f;
   // The thickness of a line's collision box, across the line.
   static constexpr float kBoxThickness = 0.1f;
 
