@@ -253,6 +253,23 @@ TEST_F(RenderTest, LinesAreDrawnThickInTheirSpace) {
   EXPECT_TRUE(thinShows);
 }
 
+TEST_F(RenderTest, AHaloFadesOutwardsAroundALine) {
+  LineRenderer& line = engine.Create("Glow").AddComponent<LineRenderer>();
+  line.points = {{-4, 0, 0}, {4, 0, 0}};  // y 400
+  line.SetWidth(0.025f);                  // 2 pixels
+  line.SetColor(Color::White());
+  line.additive = true;
+  line.haloPixels = 6;
+  Shoot();
+  EXPECT_EQ(engine.renderer().lastDrawnLines(), 1);
+  auto red = [&](int y) { return static_cast<int>(At(640, y) >> 16 & 0xFF); };
+  EXPECT_GT(red(400), 0xF0);  // the line itself
+  // Light falls off away from the line and is gone beyond the halo.
+  EXPECT_GT(red(403), 0);
+  EXPECT_GT(red(403), red(406));
+  EXPECT_EQ(At(640, 410), kBackground);
+}
+
 TEST(RenderNoCameraTest, ClearsToDarkAndDrawsNothing) {
   Engine engine{EngineConfig{true, TestAssets(), 1}};
   GameObject& o = engine.Create("s");
