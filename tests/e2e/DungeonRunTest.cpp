@@ -3,88 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <map>
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "SimProcess.h"
+#include "DungeonBot.h"
 
 namespace {
 
-using json = nlohmann::ordered_json;
-using Cell = std::pair<int, int>;
+using e2e::Cell;
+using e2e::json;
 
-class DungeonRun : public ::testing::Test {
- protected:
-  json State() { return sim.Send({{"cmd", "state"}}); }
-  void Frames(int n) { sim.Send({{"cmd", "frames"}, {"n", n}}); }
-  void Tap(Cell c) {
-    sim.Send({{"cmd", "pointer"}, {"action", "down"}, {"cell", {c.first, c.second}}});
-    Frames(1);
-    sim.Send({{"cmd", "pointer"}, {"action", "up"}, {"cell", {c.first, c.second}}});
-    Frames(1);
-  }
-  static Cell Hero(const json& s) { return {s["hero"]["row"], s["hero"]["col"]}; }
+using DungeonRun = e2e::DungeonBot;
 
-  // Boots into the dungeon and presses the start control; returns the first state with a board.
-  json StartRun(int seed) {
-    json boot = sim.Send({{"cmd", "boot"}, {"seed", seed}, {"lang", "en"},
-                          {"scene", "MineSweeper"}, {"level", 1}, {"findItemNumber", 3}});
-    EXPECT_EQ(boot["ok"], true) << boot.dump();
-    // The first visit opens the tutorial; mark it done so the board takes touches.
-    sim.Send({{"cmd", "set"}, {"field", "SaveManager.tutorial"}, {"value", true}});
-    Frames(10);
-    EXPECT_EQ(sim.Send({{"cmd", "call"}, {"op", "GameManager.GameStart"}})["ok"], true);
-    for (int i = 0; i < 40; ++i) {
-      Frames(15);
-      json s = State();
-      if (!s.contains("game") || s["game"]["canclick"] != true) continue;
-      // The cover lies over the board until it has faded out.
-      const json& shown = s["shown"];
-      if (std::find(shown.begin(), shown.end(), "hidecanvas") == shown.end()) return s;
-    }
-    return State();
-  }
-
-  e2e::SimProcess sim;
-};
-
-// A route over floor cells that avoids mines, from the hero to the door, by breadth-first search.
-std::optional<std::vector<Cell>> SafeRoute(const json& s) {
-  const json& board = s["board"];
-  int w = board["width"], h = board["height"];
-  std::map<Cell, const json*> tiles;
-  for (const json& t : board["tiles"]) tiles[{t["x"], t["y"]}] = &t;
-  Cell start = {s["hero"]["row"], s["hero"]["col"]};
-  Cell door{-1, -1};
-  for (const json& t : board["tiles"])
-    if (t["isClearDoor"] == true) door = {t["x"], t["y"]};
-  if (door.first < 0) return std::nullopt;
-  std::map<Cell, Cell> from;
-  std::deque<Cell> queue{start};
-  from[start] = start;
-  while (!queue.empty()) {
-    Cell c = queue.front();
-    queue.pop_front();
-    if (c == door) break;
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-      Cell n{c.first + dx[k], c.second + dy[k]};
-      if (n.first < 0 || n.second < 0 || n.first >= w || n.second >= h || from.count(n)) continue;
-      const json& t = *tiles[n];
-      if (t["room"] != true || t["isMine"] == true) continue;
-      from[n] = c;
-      queue.push_back(n);
-    }
-  }
-  if (!from.count(door)) return std::nullopt;
-  std::vector<Cell> route;
-  for (Cell c = door; c != start; c = from[c]) route.push_back(c);
-  std::reverse(route.begin(), route.end());
-  return route;
+// A mine-free road from the hero to the door.
+std::optional<std::vector<Cell>> RouteToDoor(const json& s) {
+  for (const json& t : s["board"]["tiles"])
+    if (t["isClearDoor"] == true)
+      return e2e::SafeRoute(s, {s["hero"]["row"], s["hero"]["col"]}, {t["x"], t["y"]});
+  return std::nullopt;
 }
 
 TEST_F(DungeonRun, ABotWalksToTheDoorDigsAndGoesHomeWithThePiece) {
@@ -93,24 +29,15 @@ TEST_F(DungeonRun, ABotWalksToTheDoorDigsAndGoesHomeWithThePiece) {
   for (int seed = 1; seed < 40 && !route; ++seed) {
     s = StartRun(seed);
     ASSERT_TRUE(s.contains("board")) << "no board in the state";
-    if (s["game"]["canclick"] == true) route = SafeRoute(s);
+    if (s["game"]["canclick"] == true) route = RouteToDoor(s);
   }
   ASSERT_TRUE(route) << "no seed gave a mine-free road to the door";
   int fishBefore = s["save"]["fishAmount"];
   int pointsBefore = s["save"]["rankingPoint"];
 
   for (const Cell& next : *route) {
-    json now = State();
-    ASSERT_EQ(now["game"]["alive"], true);
-    const json* tile = nullptr;
-    for (const json& t : now["board"]["tiles"])
-      if (t["x"] == next.first && t["y"] == next.second) tile = &t;
-    ASSERT_NE(tile, nullptr);
-    if ((*tile)["isOpened"] != true) Tap(next);  // a covered cell next to the hero opens
-    Tap(next);                                    // an opened cell: walk there
-    for (int i = 0; i < 120 && Hero(State()) != next; ++i) Frames(5);
-    ASSERT_EQ(Hero(State()), next) << "the hero did not reach " << next.first << ","
-                                   << next.second;
+    ASSERT_EQ(Light()["game"]["alive"], true);
+    StepTo(next);
   }
 
   ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "GameManager.Dig"}})["ok"], true);

@@ -4,104 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "SimProcess.h"
+#include "DungeonBot.h"
 
 namespace {
 
-using json = nlohmann::ordered_json;
-using Cell = std::pair<int, int>;
+using e2e::Cell;
+using e2e::json;
 
-class ToolsRun : public ::testing::Test {
+class ToolsRun : public e2e::DungeonBot {
  protected:
-  json State() { return sim.Send({{"cmd", "state"}}); }
-  // Only the sections a polling loop needs: a whole board is slow to read every few frames.
-  json Light() {
-    return sim.Send({{"cmd", "state"}, {"only", {"game", "hero", "enemies", "flags", "shown"}}});
-  }
-  void Frames(int n) { sim.Send({{"cmd", "frames"}, {"n", n}}); }
-  void Tap(Cell c) {
-    sim.Send({{"cmd", "pointer"}, {"action", "down"}, {"cell", {c.first, c.second}}});
-    Frames(1);
-    sim.Send({{"cmd", "pointer"}, {"action", "up"}, {"cell", {c.first, c.second}}});
-    Frames(1);
-  }
   json DragTo(const char* icon, Cell c) {
     return sim.Send({{"cmd", "drag"}, {"icon", icon}, {"cell", {c.first, c.second}}});
   }
-  static Cell Hero(const json& s) { return {s["hero"]["row"], s["hero"]["col"]}; }
-  static std::map<Cell, json> Tiles(const json& s) {
-    std::map<Cell, json> tiles;
-    for (const json& t : s["board"]["tiles"]) tiles[{t["x"], t["y"]}] = t;
-    return tiles;
-  }
-
-  json StartRun(int seed, int level) {
-    json boot = sim.Send({{"cmd", "boot"},
-                          {"seed", seed},
-                          {"lang", "en"},
-                          {"scene", "MineSweeper"},
-                          {"level", level},
-                          {"findItemNumber", 3}});
-    EXPECT_EQ(boot["ok"], true) << boot.dump();
-    // The tutorial and its practical steps are done, so no panel comes over the board.
-    for (const char* step :
-         {"SaveManager.tutorial", "SaveManager.moveTuto", "SaveManager.tutoArrow"})
-      sim.Send({{"cmd", "set"}, {"field", step}, {"value", true}});
-    Frames(10);
-    EXPECT_EQ(sim.Send({{"cmd", "call"}, {"op", "GameManager.GameStart"}})["ok"], true);
-    for (int i = 0; i < 40; ++i) {
-      Frames(15);
-      json s = Light();
-      if (!s.contains("game") || s["game"]["canclick"] != true) continue;
-      const json& shown = s["shown"];
-      if (std::find(shown.begin(), shown.end(), "hidecanvas") == shown.end()) return State();
-    }
-    return State();
-  }
-
-  // Walks the hero to an adjacent or reachable cell, opening it first when covered.
-  void StepTo(Cell next) {
-    if (Tiles(State())[next]["isOpened"] != true) Tap(next);
-    Tap(next);
-    for (int i = 0; i < 120 && Hero(Light()) != next; ++i) Frames(5);
-    ASSERT_EQ(Hero(Light()), next);
-  }
-
-  e2e::SimProcess sim;
 };
-
-// A route over mine-free road cells in four directions, from a to b (b included).
-std::optional<std::vector<Cell>> Route(const json& s, Cell a, Cell b) {
-  std::map<Cell, json> tiles;
-  for (const json& t : s["board"]["tiles"]) tiles[{t["x"], t["y"]}] = t;
-  std::map<Cell, Cell> from{{a, a}};
-  std::deque<Cell> queue{a};
-  while (!queue.empty() && !from.count(b)) {
-    Cell c = queue.front();
-    queue.pop_front();
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-      Cell n{c.first + dx[k], c.second + dy[k]};
-      auto it = tiles.find(n);
-      if (from.count(n) || it == tiles.end()) continue;
-      const json& t = it->second;
-      if (t["room"] != true || t["isMine"] == true || t["isCross"] == true) continue;
-      from[n] = c;
-      queue.push_back(n);
-    }
-  }
-  if (!from.count(b)) return std::nullopt;
-  std::vector<Cell> route;
-  for (Cell c = b; c != a; c = from[c]) route.push_back(c);
-  std::reverse(route.begin(), route.end());
-  return route;
-}
 
 double Distance(Cell a, Cell b) {
   return std::hypot(a.first - b.first, a.second - b.second);
@@ -118,7 +38,7 @@ TEST_F(ToolsRun, ACatFlagLuresAGhostAwayFromTheHero) {
     for (const json& e : s["enemies"]) {
       if (e["type"] != "ghost") continue;
       ghost = {e["row"], e["col"]};
-      auto r = Route(s, Hero(s), ghost);
+      auto r = e2e::SafeRoute(s, Hero(s), ghost, false);
       if (r && r->size() >= 6 && r->size() <= 30) route = *r;
       break;
     }
