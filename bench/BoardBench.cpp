@@ -56,7 +56,7 @@ struct Board {
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
         Tile* t = map->GetTile(x, y);
-        t->gameObject().tag = "Tile";
+        t->SetTag("Tile");
         t->isOpened = true;
         t->isMine = t->isFlagged = t->isEnemy = false;
       }

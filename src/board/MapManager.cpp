@@ -88,6 +88,7 @@ void MapManager::OnDestroy() {
   if (instance.get() == this) instance.Reset();
   cells_.clear();
   objects_.clear();
+  walk_.clear();
 }
 
 void MapManager::ApplySceneSize() {
@@ -111,6 +112,7 @@ void MapManager::ForgetTile(const Tile* tile) {
   if (i >= 0 && i < static_cast<int>(cells_.size()) && cells_[i] == tile) {
     cells_[i] = nullptr;
     objects_[i] = nullptr;
+    SetWalk(i, 0);
   }
 }
 
@@ -126,14 +128,19 @@ void MapManager::StartAGame() {
   tiles.assign(static_cast<std::size_t>(width * height), nullptr);
   cells_.assign(static_cast<std::size_t>(width * height), nullptr);
   objects_.assign(static_cast<std::size_t>(width * height), nullptr);
+  walk_.assign(static_cast<std::size_t>(width * height), 0);
   MapInit();
   GenerateMap();
   if (GameManager* run = GameManager::instance.get()) run->canclick = true;
 }
 
 void MapManager::ReleaseCells() {
-  for (Tile* cell : cells_)
-    if (cell) cell->gameObject().SetActive(false);
+  for (Tile* cell : cells_) {
+    if (!cell) continue;
+    cell->BindWalk(nullptr, -1);
+    cell->gameObject().SetActive(false);
+  }
+  std::fill(walk_.begin(), walk_.end(), 0);
   rooms.clear();
 }
 
@@ -143,6 +150,7 @@ void MapManager::MapInit() {
     tiles.assign(static_cast<std::size_t>(width * height), nullptr);
   if (cells_.size() != tiles.size()) cells_.assign(tiles.size(), nullptr);
   if (objects_.size() != tiles.size()) objects_.assign(tiles.size(), nullptr);
+  if (walk_.size() != tiles.size()) walk_.assign(tiles.size(), 0);
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       GameObject* object =
@@ -157,6 +165,7 @@ void MapManager::MapInit() {
       if (!cell) continue;
       cell->x = x;
       cell->y = y;
+      cell->BindWalk(this, static_cast<int>(i));
     }
   }
 }

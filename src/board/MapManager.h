@@ -66,7 +66,15 @@ class MapManager : public engine::Component {
   // The cell at (x, y); null off the board.
   Tile* GetTile(int x, int y) const;
   // The grid as a flat view for searches; valid until the next StartAGame.
-  TileGrid Grid() const { return {cells_.data(), width, height, objects_.data()}; }
+  TileGrid Grid() const {
+    return {cells_.data(), width, height, objects_.data(),
+            walk_.size() == cells_.size() ? walk_.data() : nullptr};
+  }
+  // A cell's new walking bits, from the cell (Tile::RefreshWalk).
+  void SetWalk(int index, std::uint8_t bits) {
+    if (index >= 0 && static_cast<std::size_t>(index) < walk_.size())
+      walk_[static_cast<std::size_t>(index)] = bits;
+  }
 
   // ---- layout generation ----
   void StartAGame();
@@ -146,9 +154,11 @@ class MapManager : public engine::Component {
   bool sized_ = false;
   std::vector<Tile*> cells_;                  // the grid as raw cells, x + y * width
   std::vector<engine::GameObject*> objects_;  // their objects, in the same order
-  std::vector<std::uint8_t> roomMask_;        // road walk scratch, reused
-  std::vector<int> marked_;                   // road walk scratch, reused
-  std::vector<int> qualifying_;               // placement scratch, reused
+  // Each cell's walking bits (Tile::WalkBits), kept current by the cells themselves.
+  std::vector<std::uint8_t> walk_;
+  std::vector<std::uint8_t> roomMask_;  // road walk scratch, reused
+  std::vector<int> marked_;             // road walk scratch, reused
+  std::vector<int> qualifying_;         // placement scratch, reused
   PathFinder finder_;
 };
 

@@ -2,6 +2,7 @@
 #include "board/PathFinder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <functional>
 
@@ -79,6 +80,7 @@ constexpr std::uint32_t kBlocked = 3;  // not walkable (or off the board)
 // Starts the reads of the run of framed row `row` from framed column `x0` (a multiple of the
 // run length), unless it has been read in this search.
 void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
+  if (grid.walk) return;  // the walking map is one small array: nothing to wait for
   const int pw = grid.width + 2;
   if (row < 1 || row > grid.height || x0 < 0 || x0 >= pw) return;
   if ((state_[static_cast<std::size_t>(x0 + row * pw)] & ~3u) == search_ << 2) return;
@@ -105,6 +107,7 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const bool rowOnBoard = by >= 0 && by < grid.height;
   Prefetch(grid, row, x0);
   const bool hero = rules.walker == Walker::Hero;
+  const std::uint8_t walkBit = hero ? Tile::kHeroWalks : Tile::kEnemyWalks;
   const std::uint32_t stamp = search_ << 2;
   for (int x = x0; x < x1; ++x) {
     std::uint32_t& state = state_[static_cast<std::size_t>(x + row * pw)];
@@ -113,8 +116,11 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
     bool ok = false;
     if (rowOnBoard && bx >= 0 && bx < grid.width) {
       const int n = bx + by * grid.width;
-      const Tile* cell = grid.cells[n];
-      if (cell) {
+      if (grid.walk) {
+        ok = (grid.walk[n] & walkBit) != 0;
+        assert(ok == (grid.cells[n] && (grid.cells[n]->WalkBits() & walkBit) != 0) &&
+               "a cell changed without refreshing the board's walking map");
+      } else if (const Tile* cell = grid.cells[n]) {
         // The tag through the flat list of objects: no trip through the cell's own header.
         const engine::GameObject& object = grid.objects ? *grid.objects[n] : cell->gameObject();
         const bool box = Tile::IsBoxTag(object.tag);

@@ -40,6 +40,37 @@ bool HeroNextTo(int x, int y) {
 
 }  // namespace
 
+WalkFlag& WalkFlag::operator=(bool value) {
+  if (value_ != value) {
+    value_ = value;
+    owner().RefreshWalk();
+  }
+  return *this;
+}
+
+std::uint8_t Tile::WalkBits() const {
+  const bool box = IsBox();
+  std::uint8_t bits = 0;
+  if (isOpened && !isEnemy && !isFlagged && !box) bits |= kHeroWalks;
+  if (!box && isOpened && !isCross) bits |= kEnemyWalks;
+  return bits;
+}
+
+void Tile::SetTag(const char* tag) {
+  gameObject().tag = tag;
+  RefreshWalk();
+}
+
+void Tile::BindWalk(MapManager* map, int index) {
+  walkMap_ = map;
+  walkIndex_ = map ? index : -1;
+  RefreshWalk();
+}
+
+void Tile::RefreshWalk() {
+  if (MapManager* map = walkMap_.get()) map->SetWalk(walkIndex_, WalkBits());
+}
+
 void Tile::OnEnable() {
   Init();
 }
@@ -74,17 +105,16 @@ void Tile::LoadSprite(int index) {
 void Tile::RoomSet() {
   GameManager* run = GameManager::instance.get();
   if (run) temp = run->level;
-  engine::GameObject& self = gameObject();
   if (room) {
     if (engine::SpriteRenderer* base = bj.get()) base->sprite = normalTile;
     const int stage = SaveManager::instance ? SaveManager::instance->level : 0;
     isMine = engine::Engine::Get().random().Float01() <
              kMineBase + kMinePerLevel * static_cast<float>(stage);
-    self.tag = kFloorTag;
+    SetTag(kFloorTag);
     Show(shadowTile, true);
   } else {
     if (engine::SpriteRenderer* base = bj.get()) base->sprite = boxTile;
-    self.tag = kBoxTag;
+    SetTag(kBoxTag);
     Show(shadowTile, false);
   }
   if (isMine && run) ++run->allMine;
@@ -128,7 +158,7 @@ void Tile::SetStartPlace() {
 
 void Tile::ChangeTileToNormal() {
   if (engine::SpriteRenderer* base = bj.get()) base->sprite = normalTile;
-  gameObject().tag = kFloorTag;
+  SetTag(kFloorTag);
 }
 
 void Tile::OnClick() {

@@ -2,6 +2,7 @@
 // neighbouring mines, the search fields of the path finder, and the touch rule (OnClick).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,28 @@ class SpriteRenderer;
 namespace quillavo {
 
 class Numbers;
+class MapManager;
+class Tile;
+
+// A cell flag that the path search reads: a change refreshes the cell's entry in the board's
+// walking map, so that the search need not visit the cell itself. It finds its cell by its
+// distance from the cell's start, so that it stays as small as the bool it stands for (the
+// cells are many, and searches read them scattered).
+class WalkFlag {
+ public:
+  explicit WalkFlag(Tile& owner)
+      : back_(static_cast<std::uint16_t>(reinterpret_cast<const char*>(this) -
+                                         reinterpret_cast<const char*>(&owner))) {}
+  WalkFlag(const WalkFlag&) = delete;
+  WalkFlag& operator=(const WalkFlag& other) { return *this = static_cast<bool>(other); }
+  WalkFlag& operator=(bool value);
+  operator bool() const { return value_; }
+
+ private:
+  Tile& owner() { return *reinterpret_cast<Tile*>(reinterpret_cast<char*>(this) - back_); }
+  std::uint16_t back_;
+  bool value_ = false;
+};
 
 class Tile : public engine::Component {
  public:
@@ -39,14 +62,14 @@ class Tile : public engine::Component {
   engine::Ref<Numbers> numbers;                      // the cover / count overlay
 
   bool isMine = false;
-  bool isFlagged = false;
-  bool isOpened = false;
+  WalkFlag isFlagged{*this};
+  WalkFlag isOpened{*this};
   bool flagMode = false;
   bool isItem = false;
   bool isPlayer = false;
-  bool isEnemy = false;
+  WalkFlag isEnemy{*this};
   bool isClearDoor = false;
-  bool isCross = false;
+  WalkFlag isCross{*this};
   bool isShop = false;
   int x = 0;
   int y = 0;
@@ -71,6 +94,19 @@ class Tile : public engine::Component {
     return tag.size() == 3 && tag[0] == 'B' && tag[1] == 'o' && tag[2] == 'x';
   }
 
+  // The walking-map bits of the cell: kHeroWalks when the hero's paths may enter it (opened,
+  // no enemy, no flag, not a crate), kEnemyWalks when the enemies' may (opened, not a crate,
+  // not the cross).
+  static constexpr std::uint8_t kHeroWalks = 1;
+  static constexpr std::uint8_t kEnemyWalks = 2;
+  std::uint8_t WalkBits() const;
+  // Sets the object's tag ("Tile" or "Box") and refreshes the walking map.
+  void SetTag(const char* tag);
+  // Called by the board when it puts the cell at `index` of its grid (a null map: taken off).
+  void BindWalk(MapManager* map, int index);
+  // Writes the cell's bits into the board's walking map.
+  void RefreshWalk();
+
   // ---- operations ----
   // Runs every time the tile object is shown.
   void OnEnable() override;
@@ -85,6 +121,10 @@ class Tile : public engine::Component {
   void SetStartPlace();
   void ChangeTileToNormal();
   void OnClick();
+
+ private:
+  engine::Ref<MapManager> walkMap_;
+  int walkIndex_ = -1;
 };
 
 }  // namespace quillavo

@@ -24,7 +24,7 @@ class BlastTest : public BoardFixture {
     PutHero(10, 10);
     At(12, 11).isMine = true;
     At(13, 11).isMine = true;
-    At(12, 12).gameObject().tag = "Box";
+    At(12, 12).SetTag("Box");
     Recount();
   }
   void Recount() {
@@ -113,7 +113,7 @@ TEST_F(BlastTest, ABrokenCrateBecomesFloorAndOftenLeavesAPickup) {
   int left = 0;
   for (int k = 0; k < tries; ++k) {
     Tile& crate = At(12, 12);
-    crate.gameObject().tag = "Box";
+    crate.SetTag("Box");
     crate.isOpened = false;
     crate.room = false;
     const std::size_t rooms = map->rooms.size();
@@ -143,7 +143,7 @@ TEST_F(BlastTest, BreakingTheCrateThatHoldsTheCrossShowsTheCross) {
   EXPECT_TRUE(crate.isCross);
 
   map->cross->SetActive(false);
-  At(5, 5).gameObject().tag = "Box";
+  At(5, 5).SetTag("Box");
   map->CrashABox(5, 5, nullptr);
   EXPECT_FALSE(map->cross->activeSelf()) << "any other crate leaves the cross as it is";
 }

@@ -107,7 +107,7 @@ class BoardFixture : public testing_support::ServiceFixture {
     for (int y = 0; y < map->height; ++y)
       for (int x = 0; x < map->width; ++x) {
         Tile& t = At(x, y);
-        t.gameObject().tag = "Tile";
+        t.SetTag("Tile");
         t.room = true;
         t.isOpened = true;
         t.isMine = t.isFlagged = t.isCross = t.isEnemy = t.isPlayer = t.isClearDoor = false;

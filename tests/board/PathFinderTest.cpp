@@ -142,7 +142,7 @@ TEST_F(PathFinderTest, HeroKeepsOffFlagsCoveredCellsCratesAndEnemies) {
           t.isOpened = false;
           break;
         case 2:
-          t.gameObject().tag = "Box";
+          t.SetTag("Box");
           break;
         default:
           t.isEnemy = true;

@@ -26,7 +26,7 @@ class TileTest : public BoardFixture {
     Steps(1);
   }
   void Cover(Tile& t) {
-    t.gameObject().tag = "Tile";
+    t.SetTag("Tile");
     t.room = true;
     t.isOpened = t.isMine = t.isFlagged = t.isCross = t.isClearDoor = t.isBonusRoom = false;
     t.isPlayer = false;
@@ -36,6 +36,39 @@ class TileTest : public BoardFixture {
   int Pickups() { return CountTagged("Item") + CountTagged("Fish"); }
   float OverlayAlpha(const Tile& t) { return t.numbers->render->color.a; }
 };
+
+// The board keeps each cell's walking bits for the path search; every change of a flag the
+// search reads, and of the crate tag, must reach them.
+TEST_F(TileTest, TheWalkingMapFollowsEveryChangeOfTheCell) {
+  Tile& t = At(12, 12);
+  auto bits = [&] { return map->Grid().walk[12 + 12 * map->width]; };
+  const std::uint8_t both = Tile::kHeroWalks | Tile::kEnemyWalks;
+  ASSERT_NE(map->Grid().walk, nullptr);
+  EXPECT_EQ(bits(), 0) << "covered";
+  t.isOpened = true;
+  EXPECT_EQ(bits(), both);
+  t.isEnemy = true;
+  EXPECT_EQ(bits(), Tile::kEnemyWalks);
+  t.isEnemy = false;
+  t.isFlagged = true;
+  EXPECT_EQ(bits(), Tile::kEnemyWalks);
+  t.isFlagged = false;
+  t.isCross = true;
+  EXPECT_EQ(bits(), Tile::kHeroWalks);
+  t.isCross = false;
+  t.SetTag("Box");
+  EXPECT_EQ(bits(), 0) << "a crate";
+  t.ChangeTileToNormal();
+  EXPECT_EQ(bits(), both);
+  t.gameObject().SetActive(false);  // a cell shown again starts covered
+  t.gameObject().SetActive(true);
+  EXPECT_EQ(bits(), 0);
+  // A new board rebuilds the map from its own cells.
+  map->NewMap();
+  for (int y = 0; y < map->height; ++y)
+    for (int x = 0; x < map->width; ++x)
+      ASSERT_EQ(map->Grid().walk[x + y * map->width], At(x, y).WalkBits()) << x << "," << y;
+}
 
 TEST_F(TileTest, CoveredCellsOpenOnlyNextToTheHero) {
   const int before = gm->openTile;
@@ -158,8 +191,9 @@ TEST_F(TileTest, ShownAgainTheCellStartsClean) {
   t.numbers->LoadSprite(3);
   t.gameObject().SetActive(false);
   t.gameObject().SetActive(true);
-  for (bool flag : {t.isMine, t.isFlagged, t.isOpened, t.isClearDoor, t.isCross, t.dig, t.isPlayer,
-                    t.isBonusRoom, t.isShop, t.isItem, t.flagMode, t.room})
+  for (bool flag : std::initializer_list<bool>{t.isMine, t.isFlagged, t.isOpened, t.isClearDoor,
+                                               t.isCross, t.dig, t.isPlayer, t.isBonusRoom,
+                                               t.isShop, t.isItem, t.flagMode, t.room})
     EXPECT_FALSE(flag);
   EXPECT_EQ(t.adjacentMine, 3) << "counts and positions are kept";
   EXPECT_EQ(t.x, 11);
@@ -246,7 +280,7 @@ TEST_F(TileTest, DiscoverOpensOneCellAndLeavesFlagsMinesAndCratesAlone) {
   EXPECT_FALSE(mine.isOpened);
 
   Tile& crate = At(10, 11);
-  crate.gameObject().tag = "Box";
+  crate.SetTag("Box");
   map->Discover(10, 11);
   EXPECT_FALSE(crate.isOpened);
   map->Discover(-1, 3);
@@ -287,7 +321,7 @@ TEST_F(TileTest, DiscoverShowsTheCrossOnceAndNeverTheDoor) {
 
 TEST_F(TileTest, MineChecksAndOpenStatus) {
   Tile& crate = At(11, 10);
-  crate.gameObject().tag = "Box";
+  crate.SetTag("Box");
   crate.isMine = true;
   EXPECT_FALSE(map->CheckMine(11, 10)) << "a crate never counts as a mine";
   At(9, 10).isMine = true;
@@ -329,7 +363,7 @@ TEST_F(TileTest, TheStartShowsItsCountsButNeverOnACrate) {
   Tile& up = At(10, 11);
   up.adjacentMine = 3;
   Tile& down = At(10, 9);  // a scattered crate: listed as room, never counted
-  down.gameObject().tag = "Box";
+  down.SetTag("Box");
   down.adjacentMine = 4;
   Tile& right = At(11, 10);  // a crate off the roads
   right.room = false;

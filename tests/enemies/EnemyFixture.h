@@ -99,7 +99,7 @@ class EnemyFixture : public testing_support::ServiceFixture {
         Tile& t = *board->GetTile(x, y);
         const bool floor = c != '#';
         t.room = floor;
-        t.gameObject().tag = floor ? "Tile" : "Box";
+        t.SetTag(floor ? "Tile" : "Box");
         t.isOpened = floor && c != 'c';
         t.isMine = c == 'F' || c == 'm';
         t.isCross = c == '+';

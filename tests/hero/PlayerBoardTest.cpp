@@ -50,7 +50,7 @@ class PlayerBoardTest : public HeroFixture {
     for (int x = 0; x < kSide; ++x)
       for (int y = 0; y < kSide; ++y) {
         Tile* t = map->GetTile(x, y);
-        t->gameObject().tag = "Tile";
+        t->SetTag("Tile");
         t->isMine = t->isOpened = t->isFlagged = t->isCross = t->room = false;
         t->adjacentMine = 0;
       }

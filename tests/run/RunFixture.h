@@ -104,7 +104,7 @@ class RunFixture : public testing_support::ServiceFixture {
         ASSERT_NE(t, nullptr);
         const bool border = x == 0 || y == 0 || x == map->width - 1 || y == map->height - 1;
         t->room = !border;
-        t->gameObject().tag = border ? "Box" : "Tile";
+        t->SetTag(border ? "Box" : "Tile");
         t->isMine = t->isOpened = t->isFlagged = t->isClearDoor = t->isCross = false;
         t->isBonusRoom = t->isPlayer = t->dig = t->isEnemy = false;
         t->adjacentMine = 0;

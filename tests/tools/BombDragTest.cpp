@@ -32,7 +32,7 @@ TEST_F(Bombs, EveryDropSpendsABombAndPlacesWhatSuits) {
     int x = kX, y = kY;
     if (c.under == Under::HeroCell) x = kHomeX, y = kHomeY;
     Tile* cell = At(x, y);
-    if (c.under == Under::Crate) cell->gameObject().tag = "Box";
+    if (c.under == Under::Crate) cell->SetTag("Box");
     if (c.under == Under::Flagged) map->AddItem(x, y, 0);
     if (c.under == Under::BonusRoom) cell->isBonusRoom = true;
     const std::size_t rooms = map->rooms.size();

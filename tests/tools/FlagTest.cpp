@@ -51,7 +51,7 @@ TEST_F(Flags, DropRules) {
         map->AddItem(kX, kY, 0);
         break;
       case Under::Crate:
-        cell->gameObject().tag = "Box";
+        cell->SetTag("Box");
         break;
       case Under::BonusRoom:
         cell->isBonusRoom = true;
