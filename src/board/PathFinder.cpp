@@ -96,9 +96,10 @@ void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
 }
 
 // Reads the walking state of the run of up to 8 cells of framed row `row` around framed
-// column `px`. The cells and their objects lie apart in memory; starting all their reads
-// before using any keeps the search from waiting on them one by one. A cell's state cannot
-// change during a search, so each is read once.
+// column `px`: from the board's walking map when it keeps one, else from the cells. The cells
+// and their objects lie apart in memory; starting all their reads before using any keeps the
+// search from waiting on them one by one. A cell's state cannot change during a search, so
+// each is read once.
 void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const int pw = grid.width + 2;
   const int x0 = px & ~((1 << kRunShift) - 1);
