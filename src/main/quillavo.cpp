@@ -51,10 +51,17 @@ int PlayDemo(quillavo::SessionOptions options, const char* why) {
   shoot("1-home.png", 60);
   shoot("2-home-later.png", 180);
   session.Enter(quillavo::kDungeonScene, 1, 0);
-  shoot("3-dungeon-title.png", 60);
-  shoot("4-dungeon-title-later.png", 150);
+  // A first visit: the tutorial opens over the title; its pages are turned as a player would.
+  shoot("3-dungeon-tutorial.png", 60);
+  for (const char* page : {"GameManager.HideTutorialShadow", "GameManager.GoToMakeVisible",
+                           "GameManager.GoToMineNextTo", "GameManager.GoToFlagAppear",
+                           "GameManager.GoToIconDesc"})
+    engine.operations().Call(page);
+  shoot("4-dungeon-tutorial-icons.png", 10);
+  engine.operations().Call("TutorialPanel.Finish");
+  shoot("5-dungeon-title.png", 150);
   engine.operations().Call("GameManager.GameStart");
-  shoot("5-dungeon-board.png", 120);
+  shoot("6-dungeon-board.png", 120);
   return failures == 0 ? 0 : 1;
 }
 
