@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ServiceFixture.h"
+#include "board/FlatBoard.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "content/DungeonBoard.h"
@@ -94,24 +95,7 @@ class RunFixture : public testing_support::ServiceFixture {
   // Every cell becomes covered, mine-free floor (the outer ring crates); loose pickups,
   // enemies, flags and arrows go; the hero stands on (homeX, homeY) with the camera on him.
   void Flatten() {
-    map->DestroyAllEnemies();
-    map->DestroyAllItems();
-    for (const char* tag : {"Item", "Fish", "Pen", "Arrow", "Enemy"})
-      for (engine::GameObject* o : engine->FindGameObjectsWithTag(tag)) engine->Destroy(o);
-    for (int x = 0; x < map->width; ++x) {
-      for (int y = 0; y < map->height; ++y) {
-        Tile* t = map->GetTile(x, y);
-        ASSERT_NE(t, nullptr);
-        const bool border = x == 0 || y == 0 || x == map->width - 1 || y == map->height - 1;
-        t->room = !border;
-        t->SetTag(border ? "Box" : "Tile");
-        t->isMine = t->isOpened = t->isFlagged = t->isClearDoor = t->isCross = false;
-        t->isBonusRoom = t->isPlayer = t->dig = t->isEnemy = false;
-        t->adjacentMine = 0;
-      }
-    }
-    if (map->cross) map->cross->SetActive(false);
-    map->path.clear();
+    testing_support::FlattenBoard(*map, *engine);
     gm->wayCount = 0;
     gm->bonusRoom = false;
     gm->allTile = 100000;  // no completion bonus while tests open cells

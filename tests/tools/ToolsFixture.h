@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/SaveManager.h"
+#include "board/FlatBoard.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "content/GameSession.h"
@@ -68,23 +69,7 @@ class ToolsFixture : public ::testing::Test {
   }
 
   void Flatten() {
-    map->DestroyAllEnemies();
-    map->DestroyAllItems();
-    for (const char* tag : {"Item", "Fish", "Pen", "Arrow", "Enemy"})
-      for (engine::GameObject* o : engine().FindGameObjectsWithTag(tag)) engine().Destroy(o);
-    for (int x = 0; x < map->width; ++x) {
-      for (int y = 0; y < map->height; ++y) {
-        Tile* t = map->GetTile(x, y);
-        const bool border = x == 0 || y == 0 || x == map->width - 1 || y == map->height - 1;
-        t->room = !border;
-        t->SetTag(border ? "Box" : "Tile");
-        t->isMine = t->isOpened = t->isFlagged = t->isClearDoor = t->isCross = false;
-        t->isBonusRoom = t->isPlayer = t->dig = t->isEnemy = false;
-        t->adjacentMine = 0;
-      }
-    }
-    if (map->cross) map->cross->SetActive(false);
-    map->path.clear();
+    testing_support::FlattenBoard(*map, engine());
     gm->wayCount = 0;
     gm->allTile = 100000;  // no completion bonus while tests open cells
     Tile* home = At(kHomeX, kHomeY);
