@@ -117,6 +117,13 @@ void ReadFlags(const json& record, const char* name, std::array<bool, N>& out) {
 
 }  // namespace
 
+const std::array<std::string, SaveManager::kCatalogueSize>& SaveManager::KoreanNames() {
+  static const std::array<std::string, kCatalogueSize> names = {
+      "쿠션",   "나무의자", "나무책상", "상자", "바의자",   "소형탁자", "선반", "수납장",
+      "카운터", "화분",     "화분",     "변기", "롱테이블", "자판기",   "히터", "티비"};
+  return names;
+}
+
 SaveManager::Language SaveManager::LanguageFor(const std::string& deviceLanguage) {
   std::string code = platform::Device::LanguageOfLocale(deviceLanguage);
   if (code == "ko") return Language::Korea;
@@ -258,6 +265,40 @@ void SaveManager::Load() {
     SetFirstStartValues();
   }
   finded = false;
+  LoadFoundPiece();
+}
+
+// The kept piece carries the number of pieces the room had when it was taken: a record that
+// already has more has placed it (the game ended between saving the room and forgetting the
+// piece), so it is not placed twice.
+void SaveManager::KeepFoundPiece() {
+  platform::SaveStore* store = Store();
+  if (!store) return;
+  json kept = {{"piece", findItemNumber}, {"placedBefore", haveFurniture.size()}};
+  store->Store(kFoundKey, kept.dump());
+}
+
+void SaveManager::ForgetFoundPiece() {
+  if (platform::SaveStore* store = Store()) store->Remove(kFoundKey);
+}
+
+void SaveManager::LoadFoundPiece() {
+  platform::SaveStore* store = Store();
+  std::optional<std::string> bytes = store ? store->Load(kFoundKey) : std::nullopt;
+  if (!bytes) return;
+  std::optional<json> kept = ParseRecord(*bytes);
+  std::optional<int> piece, before;
+  if (kept) {
+    if (const json* v = Field(*kept, "piece")) piece = AsInt(*v);
+    if (const json* v = Field(*kept, "placedBefore")) before = AsInt(*v);
+  }
+  if (piece && before && *piece >= 0 && *piece < kCatalogueSize &&
+      *before == static_cast<int>(haveFurniture.size())) {
+    finded = true;
+    findItemNumber = *piece;
+    return;
+  }
+  store->Remove(kFoundKey);
 }
 
 void SaveManager::SetFirstStartValues() {

@@ -32,6 +32,8 @@ class SaveManager : public engine::Component {
   static constexpr int kCatalogueSize = 16;
   // The key of the save record in the store.
   static constexpr const char* kRecordKey = "data";
+  // The key under which a piece taken at the door waits until the home room has placed it.
+  static constexpr const char* kFoundKey = "foundPiece";
   // Records larger than this are not read (they are kept aside as unreadable).
   static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 
@@ -65,9 +67,9 @@ class SaveManager : public engine::Component {
 
   static engine::Ref<SaveManager> instance;
 
-  std::array<std::string, kCatalogueSize> itemKoreaName = {
-      "쿠션",   "나무의자", "나무책상", "상자", "바의자",   "소형탁자", "선반", "수납장",
-      "카운터", "화분",     "화분",     "변기", "롱테이블", "자판기",   "히터", "티비"};
+  // The Korean names of the catalogue's pieces, by catalogue index.
+  static const std::array<std::string, kCatalogueSize>& KoreanNames();
+  std::array<std::string, kCatalogueSize> itemKoreaName = KoreanNames();
 
   engine::Ref<engine::Camera> mainCam;
   std::string korFont;  // font resource names
@@ -87,6 +89,11 @@ class SaveManager : public engine::Component {
   // another key) sets the first-start values. `finded` is false afterwards.
   void Load();
   void RefreshCamera();
+  // Keeps the piece just taken at the door (findItemNumber) in the store, apart from the
+  // record, so that it reaches the room even if the game ends before the room starts.
+  void KeepFoundPiece();
+  // The room has placed the piece and saved the record: the kept piece is no longer needed.
+  void ForgetFoundPiece();
   void LoadScene(const std::string& name);
   // Plays the effect Pa and opens the game's page in the app store.
   void GoToReview();
@@ -104,6 +111,8 @@ class SaveManager : public engine::Component {
 
  private:
   void SetFirstStartValues();
+  // After a load: a kept piece that the record does not hold yet is waiting (`finded`).
+  void LoadFoundPiece();
 };
 
 }  // namespace quillavo

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "home/AskRewardText.h"
 #include "home/FindItem.h"
 #include "presentation/Arrow.h"
 #include "presentation/FadeInAfterMinutes.h"
@@ -221,6 +222,10 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& advert =
       LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0}, {0, 176},
                      {448, 80}, "광고 보고 물고기 두 배", "Watch an ad: fish x2");
+  // What the advert pays, written the first time the offer shows it.
+  Text& pays = kit::MakeText(scene, "AskRewardText", advert, "", {0.5f, 1}, {0, 28}, {448, 40}, 28,
+                             Align::MiddleCenter, kit::kGold);
+  pays.gameObject().AddComponent<AskRewardText>();
   advert.SetActive(false);
   refs.Keep(advert);
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},

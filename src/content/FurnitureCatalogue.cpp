@@ -1,31 +1,62 @@
 // The furniture catalogue's templates.
 #include "content/FurnitureCatalogue.h"
 
-#include <array>
 #include <string>
 
 #include "content/SceneKit.h"
 #include "engine/Assets.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "home/DragItem.h"
+#include "home/HomeLayers.h"
+#include "home/NameTag.h"
+#include "home/SortByHeight.h"
 
 namespace quillavo {
 
-std::vector<engine::TemplateRef> FurnitureCatalogue() {
+namespace {
+
+constexpr float kWorldPerPixel = 0.3f / 16;
+
+}  // namespace
+
+const std::array<const char*, 16>& FurnitureNames() {
   static const std::array<const char*, 16> names = {
-      "Cushion", "Wooden chair", "Wooden desk", "Box",        "Bar stool",       "Small table",
-      "Shelf",   "Cabinet",      "Counter",     "Flower pot", "Flower pot",      "Toilet",
-      "Long table", "Vending machine", "Heater", "TV"};
+      "Cushion",    "Wooden chair",    "Wooden desk", "Box",        "Bar stool",  "Small table",
+      "Shelf",      "Cabinet",         "Counter",     "Flower pot", "Flower pot", "Toilet",
+      "Long table", "Vending machine", "Heater",      "TV"};
+  return names;
+}
+
+std::vector<engine::TemplateRef> FurnitureCatalogue(const std::array<std::string, 16>& korNames) {
   std::vector<engine::TemplateRef> catalogue;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::string name = names[i], sprite = "furniture_" + std::to_string(i);
-    catalogue.push_back(
-        kit::MakeTemplate(name, sprite, [name, sprite](engine::Scene& scene) -> engine::GameObject& {
+  for (std::size_t i = 0; i < FurnitureNames().size(); ++i) {
+    std::string name = FurnitureNames()[i], korName = korNames[i];
+    std::string sprite = "furniture_" + std::to_string(i);
+    catalogue.push_back(kit::MakeTemplate(
+        name, sprite, [name, korName, sprite](engine::Scene& scene) -> engine::GameObject& {
+          auto picture = engine::Engine::Get().assets().GetSprite(sprite);
           engine::GameObject& piece = scene.Create(name);
-          auto& renderer = piece.AddComponent<engine::SpriteRenderer>(
-              engine::Engine::Get().assets().GetSprite(sprite));
-          renderer.sortingOrder = 1;
+          piece.AddComponent<engine::SpriteRenderer>(picture).sortingLayerName = "Default";
+          piece.AddComponent<SortByHeight>();
+          auto& tag = piece.AddComponent<NameTag>();
+          tag.korName = korName;
+          tag.engName = name;
+
+          // The drag handle stands at the piece's origin (the place that is stored); its
+          // collider covers the picture, which stands on its bottom centre.
+          engine::GameObject& handle = scene.Create("drag", &piece);
+          handle.tag = "FurnitureDrag";
+          handle.layer = kCatLayer;
+          const float w = picture ? picture->rect.w * kWorldPerPixel : 0.3f;
+          const float h = picture ? picture->rect.h * kWorldPerPixel : 0.3f;
+          const float pivotY = picture ? picture->pivot.y : 0.0f;
+          auto& box = handle.AddComponent<engine::BoxCollider2D>(engine::Vector2{w, h});
+          box.offset = {(0.5f - (picture ? picture->pivot.x : 0.5f)) * w, (0.5f - pivotY) * h};
+          box.isTrigger = true;
+          handle.AddComponent<DragItem>();
           return piece;
         }));
   }

@@ -6,17 +6,17 @@
 #include <system_error>
 
 #include "app/SaveManager.h"
-#include "hero/Player.h"
-#include "run/GameManager.h"
-#include "tools/BombDrag.h"
-#include "tools/Flag.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/UISystem.h"
+#include "hero/Player.h"
 #include "platform/SaveStore.h"
 #include "platform/Services.h"
+#include "run/GameManager.h"
+#include "tools/BombDrag.h"
+#include "tools/Flag.h"
 
 namespace quillavo {
 
@@ -46,6 +46,15 @@ GameSession::GameSession(SessionOptions options) {
   serviceOptions.native = !options.headless;
   serviceOptions.savePath = savePath_;
   serviceOptions.deviceLanguage = options.deviceLanguage;
+  // Pictures shared headless go with the session's other files, else to the system's temporary
+  // folder; the window build takes the user's pictures folder instead.
+  if (!temporaryFolder_.empty()) {
+    serviceOptions.shareFolder = temporaryFolder_;
+  } else {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    serviceOptions.shareFolder = ec ? std::string("/tmp") : temp.string();
+  }
   services_ = std::make_unique<platform::Services>(std::move(serviceOptions));
   services_->MakeCurrent();
 
@@ -66,7 +75,9 @@ GameSession::~GameSession() {
   }
 }
 
-bool GameSession::Start() { return engine_->LoadSceneNow(kFirstScene); }
+bool GameSession::Start() {
+  return engine_->LoadSceneNow(kFirstScene);
+}
 
 bool GameSession::Enter(const std::string& scene, std::optional<int> level,
                         std::optional<int> findItem) {
@@ -74,7 +85,8 @@ bool GameSession::Enter(const std::string& scene, std::optional<int> level,
   if (scene == engine_->activeScene().name() && !level && !findItem) return true;
   if (SaveManager* save = SaveManager::instance.get()) {
     if (scene == kDungeonScene || level || findItem) {
-      save->level = level.value_or(save->level > 0 ? save->level : 1);
+      // Stage 0 is the first stage (catalogue piece i starts stage i), so 0 is kept as it is.
+      save->level = level.value_or(save->level);
       save->findItemNumber = findItem.value_or(save->findItemNumber);
       save->Save();
     }
@@ -130,6 +142,31 @@ bool GameSession::Drag(const std::string& icon, engine::Vector2 point, std::stri
 
 namespace {
 
+constexpr const char* kSavePrefix = "SaveManager.";
+
+// Whether a saved field reads back as the value a driver gave: numbers as the record keeps
+// them (a position's 0.3 is a float), a position also as {"x", "y", "z"}.
+bool ReadsAs(const nlohmann::ordered_json& saved, const nlohmann::ordered_json& given) {
+  if (saved.is_number() && given.is_number()) {
+    if (saved.is_number_float() || given.is_number_float())
+      return static_cast<float>(saved.get<double>()) == static_cast<float>(given.get<double>());
+    return saved == given;
+  }
+  if (saved.is_array() && saved.size() == 3 && given.is_object()) {
+    const char* axes[] = {"x", "y", "z"};
+    for (std::size_t i = 0; i < 3; ++i)
+      if (!given.contains(axes[i]) || !ReadsAs(saved[i], given[axes[i]])) return false;
+    return true;
+  }
+  if (saved.is_array() && given.is_array()) {
+    if (saved.size() != given.size()) return false;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+      if (!ReadsAs(saved[i], given[i])) return false;
+    return true;
+  }
+  return saved == given;
+}
+
 // The run's counters and prices that a test fixture may set, by their game names.
 std::int32_t* RunCounter(const std::string& field) {
   if (Player* p = Player::instance.get()) {
@@ -161,9 +198,18 @@ bool GameSession::SetField(const std::string& field, const nlohmann::ordered_jso
     *counter = value.get<std::int32_t>();
     return true;
   }
-  const std::string prefix = "SaveManager.";
-  if (field.rfind(prefix, 0) != 0) {
+  if (field.rfind(kSavePrefix, 0) != 0) {
     error = "this field cannot be set: " + field;
+    return false;
+  }
+  nlohmann::ordered_json one = nlohmann::ordered_json::object();
+  one[field] = value;
+  return SetFields(one, error);
+}
+
+bool GameSession::SetFields(const nlohmann::ordered_json& fields, std::string& error) {
+  if (!fields.is_object() || fields.empty()) {
+    error = "fields must be an object of saved fields and their values";
     return false;
   }
   SaveManager* save = SaveManager::instance.get();
@@ -171,20 +217,32 @@ bool GameSession::SetField(const std::string& field, const nlohmann::ordered_jso
     error = "the save service is not running";
     return false;
   }
-  std::string name = field.substr(prefix.size());
-  nlohmann::ordered_json record = save->Record();
-  if (!record.contains(name)) {
-    error = "this field cannot be set: " + field;
-    return false;
-  }
-  // The record reader checks the type; a value it does not take leaves the field unchanged.
+  const std::string prefix = kSavePrefix;
+  const nlohmann::ordered_json before = save->Record();
   nlohmann::ordered_json change = nlohmann::ordered_json::object();
-  change[name] = value;
+  for (const auto& [key, value] : fields.items()) {
+    const std::string name = key.rfind(prefix, 0) == 0 ? key.substr(prefix.size()) : key;
+    if (!before.contains(name)) {
+      error = "this field cannot be set: " + key;
+      return false;
+    }
+    if (change.contains(name)) {
+      error = "a field is named twice: " + name;
+      return false;
+    }
+    change[name] = value;
+  }
+  // One reading of the whole change, so that fields read together (the two furniture lists)
+  // are checked together. The reader skips a value it does not take and trims the furniture
+  // lists to a parallel pair; a field that does not read back as given was refused.
   save->ReadRecord(change);
-  if (save->Record()[name] != value) {
-    save->ReadRecord(record);
-    error = "the value does not suit " + field;
-    return false;
+  const nlohmann::ordered_json after = save->Record();
+  for (const auto& [name, value] : change.items()) {
+    if (!ReadsAs(after[name], value)) {
+      save->ReadRecord(before);
+      error = "the value does not suit " + prefix + name;
+      return false;
+    }
   }
   return true;
 }

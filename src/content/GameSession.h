@@ -53,6 +53,11 @@ class GameSession {
   bool Drag(const std::string& icon, engine::Vector2 point, std::string& error);
   // Sets a field for a test fixture; only the fields tools may set are accepted.
   bool SetField(const std::string& field, const nlohmann::ordered_json& value, std::string& error);
+  // Sets several saved fields of the save record as one change ({"haveFurniture": [...],
+  // "SaveManager.furniturePosition": [...]}, with or without the "SaveManager." prefix).
+  // Refused as a whole, with nothing changed, when a name is not a saved field or a value does
+  // not suit.
+  bool SetFields(const nlohmann::ordered_json& fields, std::string& error);
 
  private:
   std::unique_ptr<platform::Services> services_;

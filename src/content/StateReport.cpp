@@ -13,6 +13,7 @@
 #include "board/Tile.h"
 #include "board/XY.h"
 #include "content/GameSession.h"
+#include "content/HomeStateReport.h"
 #include "enemies/EnemyMove.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
@@ -315,6 +316,16 @@ json StateReport(GameSession& session, const std::set<std::string>* only) {
       alerts.push_back({{"title", alert.title}, {"message", alert.message}});
     out["alerts"] = std::move(alerts);
   }
+  if (wanted("home"))
+    if (json home = HomeState(); !home.is_null()) out["home"] = std::move(home);
+  if (wanted("shares")) {
+    json shares = json::array();
+    for (const platform::SharedPicture& share : session.services().shareSheet().shared())
+      shares.push_back(
+          {{"file", share.file}, {"message", share.message}, {"subject", share.subject}});
+    out["shares"] = std::move(shares);
+  }
+  out["exited"] = engine.screen().quitRequested;
   return out;
 }
 

@@ -156,6 +156,7 @@ bool UISystem::IsPointerOverUI(Vector2 point) const {
 
 void UISystem::ProcessInput(Input& input) {
   Vector2 position = input.pointerPosition();
+  pressOverUI_ = input.pointerDown() && IsPointerOverUI(position);
   if (input.pointerDown()) BeginPress(position);
   if (!press_.active) return;
   if (input.pointerHeld() || input.pointerUp()) MovePress(position);

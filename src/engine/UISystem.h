@@ -51,6 +51,9 @@ class UISystem {
   void Render(Renderer& renderer);
   // Any shown raycast target contains the point (reference pixels, y down).
   bool IsPointerOverUI(Vector2 screenPoint) const;
+  // The pointer went down this frame over a shown raycast target, as the overlay stood when
+  // the frame's input was taken (a panel opened later in the frame does not change it).
+  bool pressOverUI() const { return pressOverUI_; }
 
   // Text typed while an input field has the focus (from the window's SDL text events).
   bool wantsTextInput() const;
@@ -104,6 +107,7 @@ class UISystem {
   std::vector<Canvas*> canvases_;
   std::vector<Component*> targets_;
   Press press_;
+  bool pressOverUI_ = false;
   Ref<InputField> focused_;
   std::shared_ptr<Texture> white_;
 };

@@ -65,7 +65,11 @@ void FindItem::OnEnable() {
 }
 
 void FindItem::GetButton() {
-  if (SaveManager* save = SaveManager::instance.get()) save->finded = true;
+  if (SaveManager* save = SaveManager::instance.get()) {
+    // A second press keeps the one piece.
+    if (!save->finded) save->KeepFoundPiece();
+    save->finded = true;
+  }
   if (ObjectPooler* pooler = ObjectPooler::instance.get()) pooler->DisableAll();
   engine::GameObject* offer = askAd.get();
   if (!offer) return;

@@ -1,19 +1,21 @@
-// The home settings' sound switch.
+// SettingCanvas: the sound switch, the back key, sharing and leaving.
 #include "home/SettingCanvas.h"
+
+#include <string>
 
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Renderer.h"
+#include "home/RoomCanvas.h"
+#include "platform/Services.h"
 
 namespace quillavo {
 
-void SettingCanvas::Awake() {
-  auto& ops = engine::Engine::Get().operations();
-  ops.Register("SettingCanvas.Sound", lifetime(), [this](const engine::OperationCall&) { Sound(); });
-  ops.Register("SettingCanvas.Exit", lifetime(), [this](const engine::OperationCall&) { Exit(); });
+void SettingCanvas::OnEnable() {
+  ApplySoundSwitch();
 }
-
-void SettingCanvas::OnEnable() { ApplySoundSwitch(); }
 
 void SettingCanvas::ApplySoundSwitch() {
   SaveManager* save = SaveManager::instance.get();
@@ -30,6 +32,60 @@ void SettingCanvas::Sound() {
   save->Save();
 }
 
-void SettingCanvas::Exit() { engine::Engine::Get().Quit(); }
+void SettingCanvas::Update() {
+  if (!engine::Engine::Get().input().backPressed()) return;
+  if (engine::GameObject* settings = settingCanvas.get(); settings && !settings->activeSelf()) {
+    settings->SetActive(true);
+    if (AudioManager* audio = AudioManager::instance.get()) audio->PlayEffect(EffectClips::Pa);
+  }
+  if (engine::GameObject* ranking = rankingCanvas.get(); ranking && ranking->activeSelf())
+    ranking->SetActive(false);
+  if (engine::GameObject* rewards = rewardCanvas.get(); rewards && rewards->activeSelf())
+    rewards->SetActive(false);
+}
+
+void SettingCanvas::ShareRoom() {
+  StartSequence("ShareRoom", ShareRoomSequence());
+}
+
+void SettingCanvas::HideForPicture() {
+  for (engine::Ref<engine::GameObject>* panel :
+       {&rewardCanvas, &rankingCanvas, &settingCanvas, &canvas})
+    if (engine::GameObject* o = panel->get()) o->SetActive(false);
+}
+
+engine::Sequence SettingCanvas::ShareRoomSequence() {
+  HideForPicture();
+  co_await engine::EndOfFrame{};
+
+  platform::Services* services = platform::Services::Current();
+  std::string shared;
+  if (services) {
+    platform::ShareSheet& sheet = services->shareSheet();
+    const std::string file = sheet.PicturePath(kShareFile);
+    if (!file.empty() && engine::Engine::Get().renderer().SaveScreenshot(file) &&
+        sheet.Share(file, services->settings().storeLink(), kShareSubject))
+      shared = file;
+  }
+  if (engine::GameObject* o = canvas.get()) o->SetActive(true);
+
+  // Tell the player where the picture went, or that it could not be made.
+  SaveManager* save = SaveManager::instance.get();
+  RoomCanvas* room = RoomCanvas::instance.get();
+  if (save && room) {
+    const bool korean = save->language == SaveManager::Language::Korea;
+    if (!shared.empty())
+      room->ShowDescText((korean ? "방 사진을 저장했어요:\n" : "Room picture saved:\n") + shared,
+                         6);
+    else
+      room->ShowDescText(
+          korean ? "방 사진을 저장하지 못했어요." : "The room picture could not be saved.", 6);
+  }
+}
+
+void SettingCanvas::Exit() {
+  if (SaveManager* save = SaveManager::instance.get()) save->Save();
+  engine::Engine::Get().Quit();
+}
 
 }  // namespace quillavo

@@ -29,8 +29,10 @@ nlohmann::ordered_json Ok() {
   return {{"ok", true}};
 }
 
-// A screen point in the 1280 x 800 reference from the command's x/y or from a board cell.
+// A screen point in the 1280 x 800 reference from the command's x/y, a board cell or a world
+// point; cells and world points are seen through the main camera.
 std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::string& error) {
+  std::optional<engine::Vector3> world;
   if (c.contains("cell")) {
     const auto& cell = c["cell"];
     if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() ||
@@ -38,18 +40,28 @@ std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::str
       error = "cell must be [x, y] with whole numbers";
       return std::nullopt;
     }
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) {
-      error = "no camera to aim at a cell";
+    int x = cell[0].get<int>(), y = cell[1].get<int>();
+    world = engine::Vector3{0.3f * x + 0.3f, 0.3f * y + 0.3f, 0};
+  } else if (c.contains("world")) {
+    const auto& at = c["world"];
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
+        !std::isfinite(at[0].get<float>()) || !std::isfinite(at[1].get<float>())) {
+      error = "world must be [x, y] with numbers";
       return std::nullopt;
     }
-    int x = cell[0].get<int>(), y = cell[1].get<int>();
-    engine::Vector3 world{0.3f * x + 0.3f, 0.3f * y + 0.3f, 0};
-    return cam->WorldToScreenPoint(world);
+    world = engine::Vector3{at[0].get<float>(), at[1].get<float>(), 0};
+  }
+  if (world) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+      error = "no camera to see a cell or a world point through";
+      return std::nullopt;
+    }
+    return cam->WorldToScreenPoint(*world);
   }
   if (c.contains("x") && c.contains("y") && c["x"].is_number() && c["y"].is_number())
     return engine::Vector2{c["x"].get<float>(), c["y"].get<float>()};
-  error = "give x and y in screen pixels, or a cell [x, y]";
+  error = "give x and y in screen pixels, a cell [x, y] or a world point [x, y]";
   return std::nullopt;
 }
 
@@ -117,10 +129,11 @@ SimDriver::json SimDriver::Boot(const json& c) {
   }
   std::optional<int> level, findItem;
   if (c.contains("level")) {
-    // Only the stages a player can choose: a harder one's board would outgrow the cell pool.
-    if (!c["level"].is_number_integer() || c["level"].get<int>() < 1 ||
+    // Only the stages a player can choose (piece i of the catalogue starts stage i): a harder
+    // one's board would outgrow the cell pool.
+    if (!c["level"].is_number_integer() || c["level"].get<int>() < 0 ||
         c["level"].get<int>() > kHighestStage)
-      return Error("level must be a stage level from 1 to " + std::to_string(kHighestStage));
+      return Error("level must be a stage level from 0 to " + std::to_string(kHighestStage));
     level = c["level"].get<int>();
   }
   if (c.contains("findItemNumber")) {
@@ -148,9 +161,13 @@ SimDriver::json SimDriver::Frames(const json& c) {
     n = c["n"].get<int>();
   }
   if (n < 0 || n > kMaxFramesPerCommand) return Error("n must be from 0 to 108000");
-  for (int i = 0; i < n; ++i) session_->engine().Step();
+  engine::Engine& engine = session_->engine();
+  // A game that has asked to end runs no more frames, as the window would have closed; the
+  // driver stays to answer, so that a test can read what the game left behind.
+  for (int i = 0; i < n && !engine.screen().quitRequested; ++i) engine.Step();
   json answer = Ok();
-  answer["frame"] = session_->engine().frameCount();
+  answer["frame"] = engine.frameCount();
+  if (engine.screen().quitRequested) answer["exited"] = true;
   return answer;
 }
 
@@ -210,9 +227,15 @@ SimDriver::json SimDriver::Drag(const json& c) {
 }
 
 SimDriver::json SimDriver::Set(const json& c) {
+  std::string error;
+  if (c.contains("fields")) {
+    if (c.contains("field") || c.contains("value"))
+      return Error("give field and value, or fields, not both");
+    if (!session_->SetFields(c["fields"], error)) return Error(error);
+    return Ok();
+  }
   if (!c.contains("field") || !c["field"].is_string()) return Error("field must be named");
   if (!c.contains("value")) return Error("value is missing");
-  std::string error;
   if (!session_->SetField(c["field"].get<std::string>(), c["value"], error)) return Error(error);
   return Ok();
 }

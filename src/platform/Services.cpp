@@ -15,7 +15,11 @@ std::vector<Services*>& Stack() {
 }  // namespace
 
 Services::Services(ServicesOptions options)
-    : settings_(std::move(options.settings)), alerts_(options.native), storePage_(options.native) {
+    : settings_(std::move(options.settings)),
+      alerts_(options.native),
+      storePage_(options.native),
+      shareSheet_(options.native,
+                  options.native ? settings_.picturesPath() : std::move(options.shareFolder)) {
   if (options.deviceLanguage) device_.SetLanguageOverride(*options.deviceLanguage);
   // The language setting replaces whatever the device says.
   if (auto language = settings_.language()) device_.SetLanguageOverride(*language);

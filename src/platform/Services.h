@@ -1,4 +1,5 @@
-// The device services game code reaches: save store, settings, device, alerts and store page.
+// The device services game code reaches: save store, settings, device, alerts, share sheet and
+// store page.
 // The entry point (window or headless) and tests make one and set it current; game code reads
 // Services::Current(), which may be null (then saves are skipped and loads find nothing).
 #pragma once
@@ -11,6 +12,7 @@
 #include "platform/Device.h"
 #include "platform/SaveStore.h"
 #include "platform/Settings.h"
+#include "platform/ShareSheet.h"
 #include "platform/StorePage.h"
 
 namespace platform {
@@ -23,6 +25,9 @@ struct ServicesOptions {
   std::string savePath;
   // The device language as the driver gives it ("fr"); the language setting still wins.
   std::optional<std::string> deviceLanguage;
+  // Where shared pictures are written when not native; empty: the system's temporary folder.
+  // The window build uses the picturesPath setting, else the user's pictures folder.
+  std::string shareFolder;
 };
 
 class Services {
@@ -42,6 +47,7 @@ class Services {
   Device& device() { return device_; }
   Alerts& alerts() { return alerts_; }
   StorePage& storePage() { return storePage_; }
+  ShareSheet& shareSheet() { return shareSheet_; }
 
   // Closes the save store and opens the one at `path`.
   void ReopenSaveStore(const std::string& path);
@@ -51,6 +57,7 @@ class Services {
   Device device_;
   Alerts alerts_;
   StorePage storePage_;
+  ShareSheet shareSheet_;
   std::unique_ptr<SaveStore> saveStore_;
 };
 

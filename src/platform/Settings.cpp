@@ -84,6 +84,10 @@ const std::vector<SettingInfo>& Settings::Known() {
        "market://details?id=com.quillavo.game", false},
       {"savePath", "file of the save database (default: save.db in the preferences folder)", "",
        false},
+      {"picturesPath",
+       "folder where pictures of the room are saved to be shared (default: the user's pictures "
+       "folder)",
+       "", false},
       {"seed", "seed of the shared random source (a whole number)", "", false},
       {"language", "language used in place of the device language: ko, en or ja", "", false},
       {"assets", "folder of the game's data files", "", false},

@@ -60,6 +60,7 @@ class Settings {
   std::string storageBucket() const { return GetOr("storageBucket", ""); }
   std::string storeLink() const { return GetOr("storeLink", ""); }
   std::string savePath() const { return GetOr("savePath", ""); }
+  std::string picturesPath() const { return GetOr("picturesPath", ""); }
   std::string caFile() const { return GetOr("caFile", ""); }
   std::string assets() const { return GetOr("assets", ""); }
   std::optional<std::uint64_t> seed() const;

@@ -44,7 +44,8 @@ TEST(SimDriver, BootsIntoTheFirstSceneAndReportsTheState) {
   EXPECT_EQ(save["language"], "English");
   EXPECT_EQ(save["maxHP"], 3);
   EXPECT_EQ(save["pen"], 1);
-  EXPECT_EQ(state["shown"], json::array({"room"}));
+  // A first start: the room's hint line tells the player what to touch.
+  EXPECT_EQ(state["shown"], json::array({"room", "descText"}));
   EXPECT_EQ(state["sounds"], json::array({"music:Room"}));
   EXPECT_TRUE(state["alerts"].is_array());
   EXPECT_EQ(state["camera"].size(), 3u);
@@ -148,6 +149,115 @@ TEST(SimDriver, ScreenshotsArePictures) {
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_EQ(sim.Send({{"cmd", "screenshot"}, {"path", "/nonexistent/dir/x.png"}})["ok"], false);
   std::filesystem::remove_all(folder);
+}
+
+TEST(SimDriver, WorldPointsAreSeenThroughTheCameraLikeCells) {
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}, {"scene", "MineSweeper"}, {"level", 2}})["ok"], true);
+  sim.Send({{"cmd", "frames"}, {"n", 2}});
+  // Cell x stands at world 0.3x + 0.3.
+  struct Case {
+    int cellX, cellY;
+    double worldX, worldY;
+  };
+  for (const Case& c : {Case{0, 0, 0.3, 0.3}, Case{2, 5, 0.9, 1.8}, Case{7, 1, 2.4, 0.6}}) {
+    json byCell = sim.Send({{"cmd", "pointer"}, {"action", "move"}, {"cell", {c.cellX, c.cellY}}});
+    json byWorld =
+        sim.Send({{"cmd", "pointer"}, {"action", "move"}, {"world", {c.worldX, c.worldY}}});
+    ASSERT_EQ(byCell["ok"], true) << byCell.dump();
+    ASSERT_EQ(byWorld["ok"], true) << byWorld.dump();
+    EXPECT_NEAR(byWorld["x"].get<double>(), byCell["x"].get<double>(), 0.01) << c.cellX;
+    EXPECT_NEAR(byWorld["y"].get<double>(), byCell["y"].get<double>(), 0.01) << c.cellY;
+  }
+  for (const json& world : {json(nullptr), json::array({1}), json::array({"a", "b"}),
+                            json::array({1, 2, 3}), json("0.3,0.3")}) {
+    json answer = sim.Send({{"cmd", "pointer"}, {"action", "move"}, {"world", world}});
+    EXPECT_EQ(answer["error"], "world must be [x, y] with numbers") << world.dump();
+  }
+}
+
+TEST(SimDriver, SetFieldsChangesTheRecordTogetherOrNotAtAll) {
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}})["ok"], true);
+  // The two furniture lists only stay parallel when they change together.
+  json set =
+      sim.Send({{"cmd", "set"}, {"fields", json::parse(R"({"SaveManager.haveFurniture": [3, 7],
+                          "furniturePosition": [[0.3, -0.6, 0], {"x": 1, "y": 2, "z": 0}],
+                          "fishAmount": 9})")}});
+  ASSERT_EQ(set["ok"], true) << set.dump();
+  const json saved = sim.Send({{"cmd", "state"}, {"only", {"save"}}})["save"];
+  EXPECT_EQ(saved["haveFurniture"], json::array({3, 7}));
+  ASSERT_EQ(saved["furniturePosition"].size(), 2u);
+  EXPECT_NEAR(saved["furniturePosition"][0][0].get<double>(), 0.3, 1e-6);
+  EXPECT_NEAR(saved["furniturePosition"][0][1].get<double>(), -0.6, 1e-6);
+  EXPECT_EQ(saved["furniturePosition"][1], json::array({1, 2, 0}));
+  EXPECT_EQ(saved["fishAmount"], 9);
+
+  struct Case {
+    const char* fields;
+    std::string error;
+  };
+  const Case refused[] = {
+      {R"({"fishAmount": 1, "secret": 2})", "this field cannot be set: secret"},
+      {R"({"fishAmount": 1, "Player.fish": 2})", "this field cannot be set: Player.fish"},
+      {R"({"fishAmount": 1, "haveFurniture": [3, 16],
+           "furniturePosition": [[0, 0, 0], [1, 1, 0]]})",
+       "the value does not suit SaveManager.haveFurniture"},
+      // Alone, a longer list of pieces would lose its unplaced ones.
+      {R"({"haveFurniture": [1, 2, 3]})", "the value does not suit SaveManager.haveFurniture"},
+      {R"({"fishAmount": 1, "furniturePosition": [[0, 0], [1, 1, 0]]})",
+       "the value does not suit SaveManager.furniturePosition"},
+      {R"({"fishAmount": 1, "pen": "two"})", "the value does not suit SaveManager.pen"},
+      {R"({"fishAmount": 1, "SaveManager.fishAmount": 2})", "a field is named twice: fishAmount"},
+      {R"({})", "fields must be an object of saved fields and their values"},
+      {R"([["fishAmount", 1]])", "fields must be an object of saved fields and their values"},
+  };
+  for (const Case& c : refused) {
+    json answer = sim.Send({{"cmd", "set"}, {"fields", json::parse(c.fields)}});
+    EXPECT_EQ(answer["ok"], false) << c.fields;
+    EXPECT_EQ(answer["error"], c.error) << c.fields;
+    EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"save"}}})["save"], saved) << c.fields;
+  }
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "fishAmount"}, {"fields", {{"pen", 2}}}})["ok"],
+            false);
+  // The single form still sets one field.
+  ASSERT_EQ(sim.Send({{"cmd", "set"}, {"field", "SaveManager.pen"}, {"value", 4}})["ok"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"save"}}})["save"]["pen"], 4);
+}
+
+TEST(SimDriver, StageZeroIsTheFirstStage) {
+  e2e::SimProcess sim;
+  json boot = sim.Send({{"cmd", "boot"}, {"scene", "MineSweeper"}, {"level", 0}});
+  ASSERT_EQ(boot["ok"], true) << boot.dump();
+  EXPECT_EQ(boot["scene"], "MineSweeper");
+  sim.Send({{"cmd", "frames"}, {"n", 2}});
+  json state = sim.Send({{"cmd", "state"}, {"only", {"save"}}});
+  EXPECT_EQ(state["scene"], "MineSweeper");
+  EXPECT_EQ(state["save"]["level"], 0);
+  EXPECT_EQ(sim.Send({{"cmd", "boot"}, {"scene", "MineSweeper"}, {"level", -1}})["error"],
+            "level must be a stage level from 0 to 15");
+}
+
+TEST(SimDriver, ExitedOnceTheGameAsksToEndAndFramesStandStill) {
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}})["ok"], true);
+  json state = sim.Send({{"cmd", "state"}});
+  EXPECT_EQ(state["exited"], false);
+  EXPECT_EQ(state["shares"], json::array());
+  ASSERT_EQ(sim.Send({{"cmd", "frames"}, {"n", 5}})["frame"], 5);
+  ASSERT_EQ(sim.Send({{"cmd", "state"}})["scene"], "Home");
+
+  json exit = sim.Send({{"cmd", "call"}, {"op", "SettingCanvas.Exit"}});
+  ASSERT_EQ(exit["ok"], true) << exit.dump();
+  // Reported even in a report of other sections.
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"hero"}}})["exited"], true);
+  json frames = sim.Send({{"cmd", "frames"}, {"n", 10}});
+  EXPECT_EQ(frames["ok"], true);
+  EXPECT_EQ(frames["exited"], true);
+  EXPECT_EQ(frames["frame"], 5);
+  EXPECT_EQ(sim.Send({{"cmd", "state"}})["exited"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "quit"}})["ok"], true);
+  EXPECT_EQ(sim.Close(), 0);
 }
 
 }  // namespace

@@ -106,3 +106,39 @@ TEST_F(FindItemTest, OfferAfterDeathGoesHomeThoughThePanelNeverShowed) {
 
 }  // namespace
 }  // namespace run_test
+
+namespace run_test {
+namespace {
+
+class OfferCaptionTest : public RunFixture {};
+
+TEST_F(OfferCaptionTest, TheAdvertCaptionNamesTheRunsFishTheFirstTimeItShows) {
+  engine::GameObject& advert = *refs.Object("adButton");
+  engine::Text& caption = *advert.transform()
+                               .GetChild(advert.transform().childCount() - 1)
+                               .gameObject()
+                               .GetComponent<engine::Text>();
+  refs.Object("askAd")->SetActive(true);
+  gm->getFishThisMap = 4;
+  advert.SetActive(true);
+  EXPECT_EQ(caption.text, "Get 4 Fishs.");
+  advert.SetActive(false);
+  gm->getFishThisMap = 9;
+  advert.SetActive(true);
+  EXPECT_EQ(caption.text, "Get 4 Fishs.") << "written once in a scene";
+}
+
+TEST_F(OfferCaptionTest, ATakenPieceIsKeptUntilTheRoomHasPlacedIt) {
+  save().findItemNumber = 7;
+  gm->ShowFindItem();
+  Seconds(0.5);
+  ASSERT_TRUE(engine->operations().Call("FindItem.GetButton"));
+  ASSERT_TRUE(engine->operations().Call("FindItem.GetButton"));
+  // The game ends here, before the home room: the next start still has the piece waiting.
+  Boot(device);
+  EXPECT_TRUE(save().finded);
+  EXPECT_EQ(save().findItemNumber, 7);
+}
+
+}  // namespace
+}  // namespace run_test

@@ -1,0 +1,69 @@
+// The objects of the home scene that its builders hand to one another: the room builder makes
+// the room, its furniture parent, the cats and the ghost; the overlay builder makes the
+// counters, the hint line and the panels; the link step sets the references between them
+// before anything wakes.
+#pragma once
+
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace quillavo {
+
+class CatParent;
+class ChooseItem;
+class GetReward;
+class GetRankingRealTime;
+class HomeCat;
+class RewardCanvas;
+class RoomCanvas;
+class RoomTutorial;
+class RoomUIIcon;
+class SettingCanvas;
+class eastegg;
+class Exchange;
+
+struct HomeRefs {
+  engine::GameObject* mainCamera = nullptr;
+  // Made by the room builder.
+  engine::GameObject* trash = nullptr;
+  engine::GameObject* window = nullptr;  // the hidden spot lies on it
+  std::vector<HomeCat*> cats;            // the white cat first, then the four reward cats
+  CatParent* catParent = nullptr;
+  // Made by the overlay builder.
+  engine::GameObject* canvas = nullptr;  // the main overlay
+  engine::GameObject* settingPanel = nullptr;
+  engine::GameObject* rewardPanel = nullptr;
+  engine::GameObject* rankingPanel = nullptr;
+  engine::GameObject* choosePanel = nullptr;
+  engine::GameObject* trashMarker = nullptr;  // the overlay's spot over the trash
+  engine::GameObject* eastEggSpot = nullptr;
+  RoomCanvas* roomCanvas = nullptr;
+  RoomUIIcon* roomUIIcon = nullptr;
+  RoomTutorial* roomTutorial = nullptr;
+  SettingCanvas* settingCanvas = nullptr;
+  RewardCanvas* rewardCanvas = nullptr;
+  GetRankingRealTime* ranking = nullptr;
+  eastegg* eastEgg = nullptr;
+  Exchange* exchange = nullptr;
+  std::vector<GetReward*> rewards;
+  std::vector<ChooseItem*> choices;
+};
+
+// The room: floor and wall, the window, the table and the cat tower with their table-top
+// spots, the trash, the furniture parent, the dust pool, the five cats and the ghost.
+void BuildHomeRoom(engine::Scene& scene, HomeRefs& refs);
+// The overlay: counters, buttons, the hint line, the settings, reward, ranking and
+// choose-a-target panels, the curtain, the trash's hint and the hidden spot.
+void BuildHomeUI(engine::Scene& scene, HomeRefs& refs);
+// Sets the references between the room and the overlay.
+void LinkHome(HomeRefs& refs);
+// The whole room, overlay and press handlers, linked, on the running save service (which
+// gets the furniture catalogue and the fonts).
+void BuildHomeContent(engine::Scene& scene, HomeRefs& refs);
+
+}  // namespace quillavo

@@ -1,0 +1,348 @@
+// The home room's overlay: the counters and buttons over the room, the hint line, the panels
+// (settings, rewards, ranking, the choice of a run's target), the curtain, the trash's hint
+// and the hidden spot.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/GetRankingRealTime.h"
+#include "app/SaveManager.h"
+#include "content/FurnitureCatalogue.h"
+#include "content/HomeRefs.h"
+#include "content/SceneKit.h"
+#include "engine/Assets.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "home/ChooseItem.h"
+#include "home/Exchange.h"
+#include "home/FishPlus.h"
+#include "home/GetReward.h"
+#include "home/RewardCanvas.h"
+#include "home/RoomCanvas.h"
+#include "home/RoomTutorial.h"
+#include "home/RoomUIIcon.h"
+#include "home/SettingCanvas.h"
+#include "home/ShownHook.h"
+#include "home/eastegg.h"
+#include "presentation/Panel.h"
+#include "run/GameManager.h"
+
+namespace quillavo {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Text;
+using engine::Vector2;
+using Align = engine::Text::Alignment;
+
+// Where the room's things show on the screen (camera at (0, 0.3), 800 / 3.75 pixels a unit),
+// measured from the bottom left as the overlay's anchors are.
+constexpr Vector2 kTrashOnScreen{1152, 88};
+constexpr Vector2 kWindowOnScreen{704, 681};
+constexpr Vector2 kWindowSize{128, 96};
+
+// The prices of the eight rewards, rising so that the last ones take many runs.
+constexpr std::array<int, 8> kRewardPrices = {10, 15, 25, 40, 60, 85, 115, 150};
+
+constexpr Color kBar{0.16f, 0.11f, 0.18f, 0.92f};
+
+GameObject& Icon(Scene& scene, const std::string& name, GameObject& parent,
+                 const std::string& sprite, Vector2 anchor, Vector2 offset, float side) {
+  GameObject& o = kit::MakeImage(scene, name, parent, sprite, anchor, offset, {side, side});
+  o.GetComponent<engine::Image>()->raycastTarget = false;
+  return o;
+}
+
+Text& Label(Scene& scene, const std::string& name, GameObject& parent, Vector2 anchor,
+            Vector2 offset, Vector2 size, int fontSize, Align align, const std::string& kor,
+            const std::string& eng, Color color = kit::kCream) {
+  Text& t = kit::MakeText(scene, name, parent, kor, anchor, offset, size, fontSize, align, color);
+  kit::Words(t, kor, eng);
+  return t;
+}
+
+// A full-screen panel: a dim backdrop that keeps touches off the room, and a card on it with a
+// title and a close control.
+struct ScreenPanel {
+  GameObject* panel = nullptr;
+  GameObject* card = nullptr;
+};
+
+ScreenPanel MakePanel(Scene& scene, GameObject& canvas, const std::string& name, Vector2 cardSize,
+                      const std::string& titleKor, const std::string& titleEng,
+                      const std::string& closeOperation) {
+  ScreenPanel p;
+  p.panel = &kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, kit::kDim);
+  p.panel->GetComponent<engine::RectTransform>()->Stretch();
+  p.panel->AddComponent<Panel>();
+  p.card =
+      &kit::MakeImage(scene, name + "Card", *p.panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, cardSize);
+  Label(scene, name + "Title", *p.card, {0.5f, 1}, {0, -44}, {cardSize.x - 160, 56}, 36,
+        Align::MiddleCenter, titleKor, titleEng, kit::kGold);
+  kit::MakeButton(scene, name + "Close", *p.card, closeOperation, "ui_close", {1, 1}, {-44, -44},
+                  {64, 64});
+  p.panel->SetActive(false);
+  return p;
+}
+
+// ---------------------------------------------------------------- counters and buttons
+
+void BuildTopBar(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  GameObject& counters =
+      kit::MakeImage(scene, "RoomUIIcon", canvas, "", {0, 1}, {290, -50}, {540, 84}, kBar);
+  auto& icon = counters.AddComponent<RoomUIIcon>();
+  refs.roomUIIcon = &icon;
+  Icon(scene, "heart", counters, "ui_heart", {0, 0.5f}, {44, 0}, 56);
+  icon.currentHp = &kit::MakeText(scene, "currentHp", counters, "3", {0, 0.5f}, {112, 2}, {56, 60},
+                                  36, Align::MiddleRight, kit::kCream);
+  kit::MakeText(scene, "hpSlash", counters, "/", {0, 0.5f}, {150, 2}, {20, 60}, 36,
+                Align::MiddleCenter, kit::kCream);
+  icon.totalHP = &kit::MakeText(scene, "totalHP", counters, "3", {0, 0.5f}, {188, 2}, {56, 60}, 36,
+                                Align::MiddleLeft, kit::kCream);
+  Icon(scene, "fish", counters, "ui_fish", {0, 0.5f}, {262, 0}, 56);
+  icon.fishText = &kit::MakeText(scene, "fishText", counters, "0", {0, 0.5f}, {342, 2}, {96, 60},
+                                 36, Align::MiddleLeft, kit::kCream);
+  Icon(scene, "pen", counters, "ui_pen", {0, 0.5f}, {424, 0}, 56);
+  icon.penText = &kit::MakeText(scene, "penText", counters, "1", {0, 0.5f}, {494, 2}, {64, 60}, 36,
+                                Align::MiddleLeft, kit::kCream);
+
+  GameObject& buttons =
+      kit::MakeImage(scene, "homeButtons", canvas, "", {1, 1}, {-160, -50}, {290, 84}, kBar);
+  kit::MakeButton(scene, "rankingButton", buttons, "GetRankingRealTime.ShowRankingData",
+                  "home_icon_ranking", {0.5f, 0.5f}, {-94, 0}, {68, 68});
+  kit::MakeButton(scene, "rewardButton", buttons, "Home.OpenRewards", "home_icon_reward",
+                  {0.5f, 0.5f}, {0, 0}, {68, 68});
+  kit::MakeButton(scene, "settingButton", buttons, "Home.OpenSettings", "ui_settings", {0.5f, 0.5f},
+                  {94, 0}, {68, 68});
+}
+
+void BuildHintLine(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  GameObject& strip = kit::MakeImage(scene, "descPanel", canvas, "ui_strip", {0.5f, 0}, {0, 70},
+                                     {900, 100}, Color::White());
+  strip.GetComponent<engine::Image>()->raycastTarget = false;
+  strip.AddComponent<Panel>("descText");
+  Text& text = kit::MakeText(scene, "descText", strip, "", {0.5f, 0.5f}, {0, 0}, {860, 92}, 30,
+                             Align::MiddleCenter, kit::kCream);
+  strip.SetActive(false);
+  auto& room = canvas.AddComponent<RoomCanvas>();
+  room.descText = &text;
+  refs.roomCanvas = &room;
+
+  // The fish a traded piece brings, rising over the trash.
+  GameObject& marker =
+      kit::MakeElement(scene, "trashMarker", canvas, {0, 0}, kTrashOnScreen, {1, 1});
+  refs.trashMarker = &marker;
+  GameObject& plus = kit::MakeElement(scene, "fishPlus", marker, {0.5f, 0.5f}, {0, -60}, {120, 56});
+  plus.AddComponent<Panel>();
+  Icon(scene, "fishPlusIcon", plus, "ui_fish", {0, 0.5f}, {28, 0}, 48);
+  kit::MakeText(scene, "fishPlusText", plus, "+1", {0, 0.5f}, {88, 2}, {64, 48}, 32,
+                Align::MiddleLeft, kit::kGold);
+  plus.AddComponent<FishPlus>();
+  plus.SetActive(false);
+  room.fishPlus = &plus;
+
+  // The trash's hint, just above it and to the left.
+  GameObject& hint =
+      kit::MakeButton(scene, "exchangeHint", canvas, "Exchange.ShowDesc", "home_icon_hint", {0, 0},
+                      {kTrashOnScreen.x - 84, kTrashOnScreen.y + 64}, {56, 56});
+  refs.exchange = &hint.AddComponent<Exchange>();
+
+  GameObject& tutorial = scene.Create("RoomTutorial", &canvas);
+  refs.roomTutorial = &tutorial.AddComponent<RoomTutorial>();
+}
+
+// ---------------------------------------------------------------- settings
+
+void SettingRow(Scene& scene, GameObject& card, const std::string& name, const std::string& op,
+                const std::string& icon, float y, const std::string& kor, const std::string& eng,
+                engine::Image** iconImage = nullptr) {
+  GameObject& button =
+      kit::MakeButton(scene, name, card, op, "ui_button", {0.5f, 1}, {0, y}, {440, 76});
+  GameObject& picture = Icon(scene, name + "Icon", button, icon, {0, 0.5f}, {64, 0}, 56);
+  if (iconImage) *iconImage = picture.GetComponent<engine::Image>();
+  Label(scene, name + "Text", button, {0, 0.5f}, {284, 2}, {300, 64}, 30, Align::MiddleLeft, kor,
+        eng, kit::kCardText);
+}
+
+void BuildSettings(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  ScreenPanel p = MakePanel(scene, canvas, "settingCanvas", {560, 500}, "설정", "Settings",
+                            "Home.CloseSettings");
+  refs.settingPanel = p.panel;
+  engine::Image* soundPicture = nullptr;
+  SettingRow(scene, *p.card, "soundButton", "SettingCanvas.Sound", "home_sound_on", -130, "소리",
+             "Sound", &soundPicture);
+  SettingRow(scene, *p.card, "shareButton", "SettingCanvas.ShareRoom", "home_icon_share", -218,
+             "방 사진 공유", "Share my room");
+  SettingRow(scene, *p.card, "rateButton", "RoomCanvas.Review", "home_icon_rate", -306, "평가하기",
+             "Rate the game");
+  SettingRow(scene, *p.card, "exitButton", "SettingCanvas.Exit", "home_icon_exit", -394,
+             "게임 종료", "Leave the game");
+
+  GameObject& holder = scene.Create("SettingCanvas");
+  auto& settings = holder.AddComponent<SettingCanvas>();
+  engine::Assets& assets = engine::Engine::Get().assets();
+  settings.soundOn = assets.GetSprite("home_sound_on");
+  settings.soundOff = assets.GetSprite("home_sound_off");
+  settings.sound = soundPicture;
+  settings.settingCanvas = p.panel;
+  settings.canvas = refs.canvas;  // the main overlay, not the panels' canvas
+  refs.settingCanvas = &settings;
+  engine::Ref<SettingCanvas> held(&settings);
+  p.panel->AddComponent<ShownHook>().onShown = [held] {
+    if (SettingCanvas* s = held.get()) s->ApplySoundSwitch();
+  };
+}
+
+// ---------------------------------------------------------------- rewards
+
+struct RewardLook {
+  const char* picture;
+  const char* kor;
+  const char* eng;
+};
+
+constexpr std::array<RewardLook, 8> kRewardLooks = {{
+    {"hero_black_idle_0", "검은 고양이", "Black cat"},
+    {"ui_pen", "펜 +1", "Pen +1"},
+    {"hero_calico_idle_0", "삼색 고양이", "Calico cat"},
+    {"ui_heart", "하트 +1", "Heart +1"},
+    {"hero_gray_idle_0", "회색 고양이", "Gray cat"},
+    {"ui_pen", "펜 +1", "Pen +1"},
+    {"hero_tabby_idle_0", "치즈 고양이", "Tabby cat"},
+    {"ui_heart", "하트 +1", "Heart +1"},
+}};
+
+void BuildRewards(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  ScreenPanel p = MakePanel(scene, canvas, "rewardCanvas", {1120, 640}, "물고기로 교환",
+                            "Trade your fish", "Home.CloseRewards");
+  refs.rewardPanel = p.panel;
+  GameObject& grid =
+      kit::MakeElement(scene, "rewards", *p.card, {0.5f, 0.5f}, {0, -10}, {1040, 480});
+  auto& panel = grid.AddComponent<RewardCanvas>();
+  refs.rewardCanvas = &panel;
+  for (int n = 0; n < 8; ++n) {
+    const Vector2 at{-390.0f + 260.0f * static_cast<float>(n % 4), n < 4 ? 118.0f : -118.0f};
+    GameObject& button =
+        kit::MakeButton(scene, "reward" + std::to_string(n), grid, "GetReward.GetRewardButton",
+                        "ui_button", {0.5f, 0.5f}, at, {240, 220});
+    button.GetComponent<engine::Button>()->index = n;
+    const RewardLook& look = kRewardLooks[static_cast<std::size_t>(n)];
+    Icon(scene, "picture", button, look.picture, {0.5f, 1}, {0, -60}, 88);
+    Label(scene, "what", button, {0.5f, 0.5f}, {0, -26}, {220, 40}, 28, Align::MiddleCenter,
+          look.kor, look.eng, kit::kCardText);
+    Icon(scene, "priceFish", button, "ui_fish", {0.5f, 0}, {-40, 36}, 40);
+    kit::MakeText(scene, "price", button,
+                  std::to_string(kRewardPrices[static_cast<std::size_t>(n)]), {0.5f, 0}, {24, 38},
+                  {90, 40}, 30, Align::MiddleLeft, kit::kGold);
+    GameObject& lock = kit::MakeImage(scene, "Lock", button, "", {0.5f, 0.5f}, {0, 0}, {240, 220},
+                                      Color(0.05f, 0.03f, 0.07f, 0.6f));
+    lock.GetComponent<engine::Image>()->raycastTarget = false;
+    Icon(scene, "lockIcon", lock, "home_lock", {1, 1}, {-36, -36}, 56);
+    auto& reward = button.AddComponent<GetReward>();
+    reward.needFish = kRewardPrices[static_cast<std::size_t>(n)];
+    reward.lockObj = &lock;
+    panel.rewards.emplace_back(&reward);
+    refs.rewards.push_back(&reward);
+  }
+  GameObject& rate = kit::MakeButton(scene, "rewardReview", *p.card, "RewardCanvas.Review",
+                                     "home_icon_rate", {0, 1}, {52, -44}, {56, 56});
+  (void)rate;
+}
+
+// ---------------------------------------------------------------- ranking
+
+void BuildRanking(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  ScreenPanel p =
+      MakePanel(scene, canvas, "rankingCanvas", {720, 440}, "랭킹", "Ranking", "Home.CloseRanking");
+  refs.rankingPanel = p.panel;
+  Icon(scene, "rankingIcon", *p.card, "home_icon_ranking", {0.5f, 0.5f}, {0, 40}, 112);
+  Label(scene, "rankingMessage", *p.card, {0.5f, 0.5f}, {0, -100}, {620, 100}, 30,
+        Align::MiddleCenter, "랭킹 보드에 아직\n연결할 수 없어요.",
+        "The ranking board cannot\nbe reached yet.");
+  GameObject& holder = scene.Create("GetRankingRealTime");
+  auto& ranking = holder.AddComponent<GetRankingRealTime>();
+  ranking.rankingCanvas = p.panel;
+  refs.ranking = &ranking;
+}
+
+// ---------------------------------------------------------------- choosing a run's target
+
+void BuildChoose(Scene& scene, GameObject& canvas, HomeRefs& refs, engine::Image& curtain) {
+  ScreenPanel p = MakePanel(scene, canvas, "ChooseItem", {1220, 660}, "어떤 가구를 찾으러 갈까요?",
+                            "Which piece will you look for?", "Home.CloseChoose");
+  refs.choosePanel = p.panel;
+  GameObject& grid =
+      kit::MakeElement(scene, "choices", *p.card, {0.5f, 0.5f}, {0, -22}, {1160, 540});
+  const std::array<std::string, 16>& korNames = SaveManager::KoreanNames();
+  engine::Assets& assets = engine::Engine::Get().assets();
+  for (int i = 0; i < 16; ++i) {
+    const Vector2 at{-507.0f + 144.8f * static_cast<float>(i % 8), i < 8 ? 134.0f : -134.0f};
+    GameObject& button =
+        kit::MakeButton(scene, "choose" + std::to_string(i), grid, "ChooseItem.GoToStage",
+                        "ui_button", {0.5f, 0.5f}, at, {136, 256});
+    button.GetComponent<engine::Button>()->index = i;
+    const std::string sprite = "furniture_" + std::to_string(i);
+    GameObject& picture = Icon(scene, "picture", button, sprite, {0.5f, 1}, {0, -76}, 96);
+    if (auto piece = assets.GetSprite(sprite)) {
+      // Pixel for pixel at three times, kept within the button.
+      const float scale =
+          std::min(3.0f, 112.0f / static_cast<float>(std::max(piece->rect.w, piece->rect.h)));
+      picture.GetComponent<engine::RectTransform>()->sizeDelta = {piece->rect.w * scale,
+                                                                  piece->rect.h * scale};
+    }
+    Label(scene, "name", button, {0.5f, 0}, {0, 96}, {128, 56}, 22, Align::MiddleCenter,
+          korNames[static_cast<std::size_t>(i)], FurnitureNames()[static_cast<std::size_t>(i)],
+          kit::kCardText);
+    auto& choice = button.AddComponent<ChooseItem>();
+    choice.level = i;
+    choice.fadeImg = &curtain;
+    kit::MakeText(scene, "level", button,
+                  "Lv " + std::to_string(GameManager::RunLevelForStage(choice.level)), {0.5f, 0},
+                  {0, 40}, {128, 40}, 28, Align::MiddleCenter, kit::kGold);
+    refs.choices.push_back(&choice);
+  }
+}
+
+engine::Image& BuildCurtain(Scene& scene) {
+  GameObject& canvas = kit::MakeCanvas(scene, "CurtainCanvas", 90);
+  GameObject& curtain =
+      kit::MakeImage(scene, "fadeImg", canvas, "home_curtain", {0.5f, 0.5f}, {0, 800}, {1280, 800});
+  curtain.AddComponent<Panel>();
+  curtain.SetActive(false);
+  return *curtain.GetComponent<engine::Image>();
+}
+
+void BuildEastEgg(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  GameObject& spot = kit::MakeButton(scene, "eastegg", canvas, "eastegg.plus", "", {0, 0},
+                                     kWindowOnScreen, kWindowSize);
+  spot.GetComponent<engine::Image>()->color = Color(1, 1, 1, 0);
+  // The press look of an invisible spot stays invisible.
+  spot.GetComponent<engine::Button>()->pressedColor = Color(1, 1, 1, 0);
+  refs.eastEggSpot = &spot;
+  refs.eastEgg = &spot.AddComponent<eastegg>();
+}
+
+}  // namespace
+
+void BuildHomeUI(Scene& scene, HomeRefs& refs) {
+  GameObject& canvas = kit::MakeCanvas(scene, "RoomCanvas");
+  refs.canvas = &canvas;
+  BuildEastEgg(scene, canvas, refs);
+  BuildTopBar(scene, canvas, refs);
+  BuildHintLine(scene, canvas, refs);
+  // The panels lie over the counters, on a canvas of their own so the curtain covers them.
+  GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);
+  engine::Image& curtain = BuildCurtain(scene);
+  BuildRewards(scene, panels, refs);
+  BuildRanking(scene, panels, refs);
+  BuildChoose(scene, panels, refs, curtain);
+  BuildSettings(scene, panels, refs);
+}
+
+}  // namespace quillavo

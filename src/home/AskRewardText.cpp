@@ -1,0 +1,20 @@
+// AskRewardText: "Get N Fishs."
+#include "home/AskRewardText.h"
+
+#include <string>
+
+#include "engine/Text.h"
+#include "run/GameManager.h"
+
+namespace quillavo {
+
+void AskRewardText::OnEnable() {
+  if (written_) return;
+  engine::Text* text = gameObject().GetComponent<engine::Text>();
+  GameManager* gm = GameManager::instance.get();
+  if (!text || !gm) return;
+  text->text = "Get " + std::to_string(gm->getFishThisMap) + " Fishs.";
+  written_ = true;
+}
+
+}  // namespace quillavo

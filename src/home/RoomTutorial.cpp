@@ -1,0 +1,31 @@
+// RoomTutorial: the hint at the start of a visit.
+#include "home/RoomTutorial.h"
+
+#include "app/SaveManager.h"
+#include "engine/Engine.h"
+#include "home/RoomCanvas.h"
+
+namespace quillavo {
+
+void RoomTutorial::Start() {
+  SaveManager* save = SaveManager::instance.get();
+  RoomCanvas* canvas = RoomCanvas::instance.get();
+  if (!save || !canvas) return;
+  const bool korean = save->language == SaveManager::Language::Korea;
+  const char* touchACat =
+      korean ? "모험을 떠날 고양이를 \n터치해 주세요~" : "Please touch a cat \nyou want to play.";
+  if (!save->roomTutorial) {
+    save->roomTutorial = true;
+    canvas->ShowDescText(touchACat, 10);
+    return;
+  }
+  if (engine::Engine::Get().random().Float(0, 1) < 0.5f) {
+    canvas->ShowDescText(
+        korean ? "가구를 드래그해서 집을 꾸며 보세요~" : "You can drag furnitures.", 6);
+    if (engine::GameObject* extra = nyannyanText.get()) extra->SetActive(true);
+  } else {
+    canvas->ShowDescText(touchACat, 6);
+  }
+}
+
+}  // namespace quillavo
