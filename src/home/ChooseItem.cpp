@@ -9,11 +9,7 @@
 namespace quillavo {
 
 int ChooseItem::index() const {
-  engine::Transform* parent = transform().parent();
-  if (!parent) return 0;
-  for (int i = 0; i < parent->childCount(); ++i)
-    if (&parent->GetChild(i) == &transform()) return i;
-  return 0;
+  return transform().parent() ? transform().GetSiblingIndex() : 0;
 }
 
 void ChooseItem::GoToStage() {

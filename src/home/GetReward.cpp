@@ -31,11 +31,7 @@ engine::GameObject* GetReward::Lock() {
 }
 
 int GetReward::n() const {
-  engine::Transform* parent = transform().parent();
-  if (!parent) return 0;
-  for (int i = 0; i < parent->childCount(); ++i)
-    if (&parent->GetChild(i) == &transform()) return i;
-  return 0;
+  return transform().parent() ? transform().GetSiblingIndex() : 0;
 }
 
 void GetReward::OnEnable() {

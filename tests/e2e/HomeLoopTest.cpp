@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "DungeonBot.h"
@@ -114,6 +116,25 @@ TEST_F(HomeLoop, ACatChosenAtHomePlaysTheRunAndItsPieceComesHome) {
       EXPECT_EQ(cat["shown"], true);
     }
   }
+}
+
+TEST_F(HomeLoop, SharingTheRoomWritesItsPictureAndClosesTheSettings) {
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}, {"seed", 3}, {"lang", "en"}, {"scene", "Home"}})["ok"],
+            true);
+  Frames(5);
+  sim.Send({{"cmd", "call"}, {"op", "Home.OpenSettings"}});
+  Frames(1);
+  ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "SettingCanvas.ShareRoom"}})["ok"], true);
+  Frames(2);
+  json s = sim.Send({{"cmd", "state"}, {"only", {"shown", "home", "shares"}}});
+  ASSERT_EQ(s["shares"].size(), 1u) << s.dump();
+  const std::string file = s["shares"][0]["file"];
+  EXPECT_EQ(std::filesystem::path(file).filename(), "quillavo.png");
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(s["shares"][0]["subject"], "Quillavo");
+  EXPECT_FALSE(s["shares"][0]["message"].get<std::string>().empty());
+  EXPECT_FALSE(Shows(s, "settingCanvas"));
+  EXPECT_NE(s["home"]["descText"]["text"].get<std::string>().find(file), std::string::npos);
 }
 
 }  // namespace
