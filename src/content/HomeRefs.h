@@ -22,6 +22,8 @@ class HomeCat;
 class RewardCanvas;
 class RoomCanvas;
 class RoomTutorial;
+class SaveManager;
+struct ServiceClips;
 class RoomUIIcon;
 class SettingCanvas;
 class eastegg;
@@ -62,8 +64,11 @@ void BuildHomeRoom(engine::Scene& scene, HomeRefs& refs);
 void BuildHomeUI(engine::Scene& scene, HomeRefs& refs);
 // Sets the references between the room and the overlay.
 void LinkHome(HomeRefs& refs);
-// The whole room, overlay and press handlers, linked, on the running save service (which
-// gets the furniture catalogue and the fonts).
-void BuildHomeContent(engine::Scene& scene, HomeRefs& refs);
+// The whole room, overlay and press handlers, linked; `save` gets the furniture catalogue and
+// the fonts.
+void BuildHomeContent(engine::Scene& scene, HomeRefs& refs, SaveManager* save);
+// The home scene as the game builds it: the save and audio services with these clips, then
+// the room.
+void BuildHomeScene(engine::Scene& scene, const ServiceClips& clips, HomeRefs& refs);
 
 }  // namespace quillavo

@@ -35,13 +35,21 @@ void LinkHome(HomeRefs& refs) {
 }
 
 void BuildHomeScene(engine::Scene& scene) {
-  BuildServices(scene, GameSounds::ServiceClips());
   HomeRefs refs;
-  BuildHomeContent(scene, refs);
+  BuildHomeScene(scene, GameSounds::ServiceClips(), refs);
 }
 
-void BuildHomeContent(engine::Scene& scene, HomeRefs& refs) {
-  if (SaveManager* save = SaveManager::instance.get()) {
+void BuildHomeScene(engine::Scene& scene, const ServiceClips& clips, HomeRefs& refs) {
+  ServiceObjects services = BuildServices(scene, clips);
+  // On a first start the new service is the one that lives on; on a return home it is a copy
+  // that goes, and the living one gets the catalogue.
+  SaveManager* save = SaveManager::instance ? SaveManager::instance.get()
+                                            : services.save->GetComponent<SaveManager>();
+  BuildHomeContent(scene, refs, save);
+}
+
+void BuildHomeContent(engine::Scene& scene, HomeRefs& refs, SaveManager* save) {
+  if (save) {
     save->korFont = "KoreanFont";
     save->engFont = "EnglishFont";
     save->findItems = FurnitureCatalogue(save->itemKoreaName);

@@ -41,6 +41,17 @@ TEST_F(FurnitureTest, AnEmptyRoomReceivesTheFoundPieceAsEntryZero) {
   EXPECT_EQ(Pieces().size(), 1u);
 }
 
+TEST_F(FurnitureTest, TheVeryFirstSceneOfAStartShowsTheStoredRoom) {
+  save().haveFurniture = {7, 1};
+  save().furniturePosition = {{0.5f, 0, 0}, {-1, 0.5f, 0}};
+  save().Save();
+  StartIntoHome();
+  std::vector<engine::GameObject*> pieces = Pieces();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0]->name, "Cabinet");
+  ExpectNear(pieces[1]->transform().position(), {-1, 0.5f, 0});
+}
+
 TEST_F(FurnitureTest, TheSamePieceFoundTwiceStandsTwice) {
   for (int run = 0; run < 2; ++run) {
     save().findItemNumber = 3;

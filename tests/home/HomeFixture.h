@@ -34,14 +34,32 @@ class HomeFixture : public testing_support::ServiceFixture {
 
   // Builds the room afresh, as a return from the dungeon does.
   void EnterHome() {
-    engine->RegisterScene("Home", [this](engine::Scene& s) {
-      quillavo::BuildServices(s, clips);
-      refs = {};
-      quillavo::BuildHomeContent(s, refs);
-    });
+    RegisterHome();
     ASSERT_TRUE(engine->LoadSceneNow("Home"));
     Steps(2);
     engine->audio().TakePlayed();
+  }
+
+  void RegisterHome() {
+    engine->RegisterScene("Home", [this](engine::Scene& s) {
+      refs = {};
+      quillavo::BuildHomeScene(s, clips, refs);
+    });
+  }
+
+  // Starts the application with the room as its very first scene, as a device does.
+  void StartIntoHome() {
+    engine.reset();
+    services.reset();
+    platform::ServicesOptions options;
+    options.savePath = savePath;
+    options.deviceLanguage = device;
+    services = std::make_unique<platform::Services>(std::move(options));
+    services->MakeCurrent();
+    engine = std::make_unique<engine::Engine>();
+    RegisterHome();
+    ASSERT_TRUE(engine->LoadSceneNow("Home"));
+    Steps(2);
   }
 
   // Ends the application as a kill would and starts it again on the same database.
