@@ -1,4 +1,5 @@
-// The dungeon's tutorial panel with its five pages, the walking and holding hints, and the settings panel.
+// The dungeon's tutorial panel with its five pages, the walking and holding hints, and the settings
+// panel.
 #pragma once
 
 namespace engine {

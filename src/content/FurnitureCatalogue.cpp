@@ -5,7 +5,6 @@
 
 #include "content/SceneKit.h"
 #include "engine/Assets.h"
-#include "engine/BoxCollider2D.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -15,12 +14,6 @@
 #include "home/SortByHeight.h"
 
 namespace quillavo {
-
-namespace {
-
-constexpr float kWorldPerPixel = 0.3f / 16;
-
-}  // namespace
 
 const std::array<const char*, 16>& FurnitureNames() {
   static const std::array<const char*, 16> names = {
@@ -46,16 +39,11 @@ std::vector<engine::TemplateRef> FurnitureCatalogue(const std::array<std::string
           tag.engName = name;
 
           // The drag handle stands at the piece's origin (the place that is stored); its
-          // collider covers the picture, which stands on its bottom centre.
+          // collider covers the picture.
           engine::GameObject& handle = scene.Create("drag", &piece);
           handle.tag = "FurnitureDrag";
           handle.layer = kCatLayer;
-          const float w = picture ? picture->rect.w * kWorldPerPixel : 0.3f;
-          const float h = picture ? picture->rect.h * kWorldPerPixel : 0.3f;
-          const float pivotY = picture ? picture->pivot.y : 0.0f;
-          auto& box = handle.AddComponent<engine::BoxCollider2D>(engine::Vector2{w, h});
-          box.offset = {(0.5f - (picture ? picture->pivot.x : 0.5f)) * w, (0.5f - pivotY) * h};
-          box.isTrigger = true;
+          kit::ColliderOverSprite(handle, sprite);
           handle.AddComponent<DragItem>();
           return piece;
         }));

@@ -32,63 +32,44 @@ void PlayPa() {
 
 void HomeControls::Awake() {
   engine::Operations& ops = engine::Engine::Get().operations();
-  auto bind = [&](const std::string& name, std::function<void(const engine::OperationCall&)> fn) {
-    ops.Register(name, lifetime(), std::move(fn));
+  const std::shared_ptr<bool>& owner = lifetime();
+  // A press handler of one component, reached through the reference the builder set.
+  auto bind = [&](const char* name, auto& ref, auto method) {
+    ops.Register(name, owner, [&ref, method](const engine::OperationCall&) {
+      if (auto* target = ref.get()) (target->*method)();
+    });
   };
-  bind("GetReward.GetRewardButton", [this](const engine::OperationCall& call) {
-    if (GetReward* reward = At(rewards, call.index)) reward->GetRewardButton();
-  });
-  bind("ChooseItem.GoToStage", [this](const engine::OperationCall& call) {
-    if (ChooseItem* choice = At(choices, call.index)) choice->GoToStage();
-  });
-  bind("SettingCanvas.Sound", [this](const engine::OperationCall&) {
-    if (SettingCanvas* s = settings.get()) s->Sound();
-  });
-  bind("SettingCanvas.ShareRoom", [this](const engine::OperationCall&) {
-    if (SettingCanvas* s = settings.get()) s->ShareRoom();
-  });
-  bind("SettingCanvas.Exit", [this](const engine::OperationCall&) {
-    if (SettingCanvas* s = settings.get()) s->Exit();
-  });
-  bind("RewardCanvas.Refresh", [this](const engine::OperationCall&) {
-    if (RewardCanvas* r = rewardCanvas.get()) r->Refresh();
-  });
-  bind("RewardCanvas.Review", [this](const engine::OperationCall&) {
-    if (RewardCanvas* r = rewardCanvas.get()) r->Review();
-  });
-  bind("RoomCanvas.Review", [this](const engine::OperationCall&) {
-    if (RoomCanvas* r = roomCanvas.get()) r->Review();
-  });
-  bind("RoomUIIcon.Refresh", [this](const engine::OperationCall&) {
-    if (RoomUIIcon* r = roomUIIcon.get()) r->Refresh();
-  });
-  bind("eastegg.plus", [this](const engine::OperationCall&) {
-    if (eastegg* e = eastEgg.get()) e->plus();
-  });
-  bind("Exchange.ShowDesc", [this](const engine::OperationCall&) {
-    if (Exchange* e = exchange.get()) e->ShowDesc();
-  });
+  // The n-th of a row of buttons bound to one operation.
+  auto bindIndexed = [&](const char* name, auto& list, auto method) {
+    ops.Register(name, owner, [&list, method](const engine::OperationCall& call) {
+      if (auto* target = At(list, call.index)) (target->*method)();
+    });
+  };
+  bindIndexed("GetReward.GetRewardButton", rewards, &GetReward::GetRewardButton);
+  bindIndexed("ChooseItem.GoToStage", choices, &ChooseItem::GoToStage);
+  bind("SettingCanvas.Sound", settings, &SettingCanvas::Sound);
+  bind("SettingCanvas.ShareRoom", settings, &SettingCanvas::ShareRoom);
+  bind("SettingCanvas.Exit", settings, &SettingCanvas::Exit);
+  bind("RewardCanvas.Refresh", rewardCanvas, &RewardCanvas::Refresh);
+  bind("RewardCanvas.Review", rewardCanvas, &RewardCanvas::Review);
+  bind("RoomCanvas.Review", roomCanvas, &RoomCanvas::Review);
+  bind("RoomUIIcon.Refresh", roomUIIcon, &RoomUIIcon::Refresh);
+  bind("eastegg.plus", eastEgg, &eastegg::plus);
+  bind("Exchange.ShowDesc", exchange, &Exchange::ShowDesc);
 
-  // The room's own wiring of its panels.
-  auto show = [](engine::Ref<engine::GameObject>& panel, bool shown) {
-    if (engine::GameObject* o = panel.get()) o->SetActive(shown);
+  // The room's own wiring of its panels; opening one clicks.
+  auto panel = [&](const char* name, engine::Ref<engine::GameObject>& ref, bool shown) {
+    ops.Register(name, owner, [&ref, shown](const engine::OperationCall&) {
+      if (engine::GameObject* o = ref.get()) o->SetActive(shown);
+      if (shown) PlayPa();
+    });
   };
-  bind("Home.OpenSettings", [this, show](const engine::OperationCall&) {
-    show(settingPanel, true);
-    PlayPa();
-  });
-  bind("Home.CloseSettings",
-       [this, show](const engine::OperationCall&) { show(settingPanel, false); });
-  bind("Home.OpenRewards", [this, show](const engine::OperationCall&) {
-    show(rewardPanel, true);
-    PlayPa();
-  });
-  bind("Home.CloseRewards",
-       [this, show](const engine::OperationCall&) { show(rewardPanel, false); });
-  bind("Home.CloseRanking",
-       [this, show](const engine::OperationCall&) { show(rankingPanel, false); });
-  bind("Home.CloseChoose",
-       [this, show](const engine::OperationCall&) { show(choosePanel, false); });
+  panel("Home.OpenSettings", settingPanel, true);
+  panel("Home.CloseSettings", settingPanel, false);
+  panel("Home.OpenRewards", rewardPanel, true);
+  panel("Home.CloseRewards", rewardPanel, false);
+  panel("Home.CloseRanking", rankingPanel, false);
+  panel("Home.CloseChoose", choosePanel, false);
 }
 
 void HomeControls::Start() {

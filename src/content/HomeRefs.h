@@ -17,11 +17,9 @@ namespace quillavo {
 class CatParent;
 class ChooseItem;
 class GetReward;
-class GetRankingRealTime;
 class HomeCat;
 class RewardCanvas;
 class RoomCanvas;
-class RoomTutorial;
 class SaveManager;
 struct ServiceClips;
 class RoomUIIcon;
@@ -42,14 +40,11 @@ struct HomeRefs {
   engine::GameObject* rewardPanel = nullptr;
   engine::GameObject* rankingPanel = nullptr;
   engine::GameObject* choosePanel = nullptr;
-  engine::GameObject* trashMarker = nullptr;  // the overlay's spot over the trash
   engine::GameObject* eastEggSpot = nullptr;
   RoomCanvas* roomCanvas = nullptr;
   RoomUIIcon* roomUIIcon = nullptr;
-  RoomTutorial* roomTutorial = nullptr;
   SettingCanvas* settingCanvas = nullptr;
   RewardCanvas* rewardCanvas = nullptr;
-  GetRankingRealTime* ranking = nullptr;
   eastegg* eastEgg = nullptr;
   Exchange* exchange = nullptr;
   std::vector<GetReward*> rewards;

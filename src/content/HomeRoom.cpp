@@ -32,7 +32,6 @@ using engine::Scene;
 using engine::Vector3;
 
 constexpr float kCell = 0.3f;
-constexpr float kWorldPerPixel = kCell / 16;
 // The room fills the camera's view: 20 cells across, the floor up to the wall's foot.
 constexpr float kRoomLeft = -3.0f;
 constexpr float kRoomBottom = -1.8f;
@@ -49,12 +48,7 @@ GameObject& Fixture(Scene& scene, GameObject& room, const std::string& name,
   GameObject& o = kit::MakeSprite(scene, name, sprite, at, &room, "Default", 0);
   o.AddComponent<SortByHeight>();
   o.layer = kCatLayer;
-  auto picture = engine::Engine::Get().assets().GetSprite(sprite);
-  const float w = picture ? picture->rect.w * kWorldPerPixel : kCell;
-  const float h = picture ? picture->rect.h * kWorldPerPixel : kCell;
-  auto& box = o.AddComponent<engine::BoxCollider2D>(engine::Vector2{w, h});
-  box.offset = {0, h / 2};
-  box.isTrigger = true;
+  kit::ColliderOverSprite(o, sprite);
   return o;
 }
 

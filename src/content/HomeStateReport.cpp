@@ -87,12 +87,8 @@ json HomeState() {
     if (const eastegg* spot = o.GetComponent<eastegg>()) egg = spot->click;
   });
   json desc = nullptr;
-  if (engine::Text* text = room->descText.get()) {
-    const engine::Transform* strip = text->transform().parent();
-    desc = {{"text", text->text},
-            {"shown", strip ? strip->gameObject().activeInHierarchy()
-                            : text->gameObject().activeInHierarchy()}};
-  }
+  if (engine::Text* text = room->descText.get())
+    desc = {{"text", text->text}, {"shown", text->gameObject().activeInHierarchy()}};
   return {{"furniture", std::move(furniture)}, {"cats", std::move(cats)},
           {"ghost", std::move(ghost)},         {"descText", std::move(desc)},
           {"counters", std::move(counters)},   {"rewards", std::move(rewards)},

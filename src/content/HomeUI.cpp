@@ -11,9 +11,12 @@
 #include "content/HomeRefs.h"
 #include "content/SceneKit.h"
 #include "engine/Assets.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "home/ChooseItem.h"
@@ -41,16 +44,29 @@ using engine::Text;
 using engine::Vector2;
 using Align = engine::Text::Alignment;
 
-// Where the room's things show on the screen (camera at (0, 0.3), 800 / 3.75 pixels a unit),
-// measured from the bottom left as the overlay's anchors are.
-constexpr Vector2 kTrashOnScreen{1152, 88};
-constexpr Vector2 kWindowOnScreen{704, 681};
+// The hidden spot covers the window's picture (32 x 24 pixels at the room's 4x).
 constexpr Vector2 kWindowSize{128, 96};
 
 // The prices of the eight rewards, rising so that the last ones take many runs.
 constexpr std::array<int, 8> kRewardPrices = {10, 15, 25, 40, 60, 85, 115, 150};
 
 constexpr Color kBar{0.16f, 0.11f, 0.18f, 0.92f};
+
+// Where a point of the room shows on the overlay, whose anchors measure from the bottom left.
+Vector2 OnOverlay(const HomeRefs& refs, engine::Vector3 world) {
+  const Vector2 screen = refs.mainCamera->GetComponent<engine::Camera>()->WorldToScreenPoint(world);
+  return {screen.x, engine::kReferenceHeight - screen.y};
+}
+
+// The middle of a thing standing in the room: the middle of its collider.
+Vector2 MiddleOnOverlay(const HomeRefs& refs, const GameObject& o) {
+  engine::Vector3 at = o.transform().position();
+  if (const auto* box = o.GetComponent<engine::BoxCollider2D>()) {
+    at.x += box->offset.x;
+    at.y += box->offset.y;
+  }
+  return OnOverlay(refs, at);
+}
 
 GameObject& Icon(Scene& scene, const std::string& name, GameObject& parent,
                  const std::string& sprite, Vector2 anchor, Vector2 offset, float side) {
@@ -123,21 +139,23 @@ void BuildTopBar(Scene& scene, GameObject& canvas, HomeRefs& refs) {
 }
 
 void BuildHintLine(Scene& scene, GameObject& canvas, HomeRefs& refs) {
+  // The hint line: a strip that carries its own text, opening and shutting as one.
   GameObject& strip = kit::MakeImage(scene, "descPanel", canvas, "ui_strip", {0.5f, 0}, {0, 70},
                                      {900, 100}, Color::White());
   strip.GetComponent<engine::Image>()->raycastTarget = false;
   strip.AddComponent<Panel>("descText");
-  Text& text = kit::MakeText(scene, "descText", strip, "", {0.5f, 0.5f}, {0, 0}, {860, 92}, 30,
-                             Align::MiddleCenter, kit::kCream);
+  Text& text = strip.AddComponent<Text>();
+  text.fontSize = 30;
+  text.alignment = Align::MiddleCenter;
+  text.color = kit::kCream;
   strip.SetActive(false);
   auto& room = canvas.AddComponent<RoomCanvas>();
   room.descText = &text;
   refs.roomCanvas = &room;
 
   // The fish a traded piece brings, rising over the trash.
-  GameObject& marker =
-      kit::MakeElement(scene, "trashMarker", canvas, {0, 0}, kTrashOnScreen, {1, 1});
-  refs.trashMarker = &marker;
+  const Vector2 trash = MiddleOnOverlay(refs, *refs.trash);
+  GameObject& marker = kit::MakeElement(scene, "trashMarker", canvas, {0, 0}, trash, {1, 1});
   GameObject& plus = kit::MakeElement(scene, "fishPlus", marker, {0.5f, 0.5f}, {0, -60}, {120, 56});
   plus.AddComponent<Panel>();
   Icon(scene, "fishPlusIcon", plus, "ui_fish", {0, 0.5f}, {28, 0}, 48);
@@ -150,11 +168,11 @@ void BuildHintLine(Scene& scene, GameObject& canvas, HomeRefs& refs) {
   // The trash's hint, just above it and to the left.
   GameObject& hint =
       kit::MakeButton(scene, "exchangeHint", canvas, "Exchange.ShowDesc", "home_icon_hint", {0, 0},
-                      {kTrashOnScreen.x - 84, kTrashOnScreen.y + 64}, {56, 56});
+                      {trash.x - 84, trash.y + 64}, {56, 56});
   refs.exchange = &hint.AddComponent<Exchange>();
 
   GameObject& tutorial = scene.Create("RoomTutorial", &canvas);
-  refs.roomTutorial = &tutorial.AddComponent<RoomTutorial>();
+  tutorial.AddComponent<RoomTutorial>();
 }
 
 // ---------------------------------------------------------------- settings
@@ -268,7 +286,6 @@ void BuildRanking(Scene& scene, GameObject& canvas, HomeRefs& refs) {
   GameObject& holder = scene.Create("GetRankingRealTime");
   auto& ranking = holder.AddComponent<GetRankingRealTime>();
   ranking.rankingCanvas = p.panel;
-  refs.ranking = &ranking;
 }
 
 // ---------------------------------------------------------------- choosing a run's target
@@ -320,7 +337,7 @@ engine::Image& BuildCurtain(Scene& scene) {
 
 void BuildEastEgg(Scene& scene, GameObject& canvas, HomeRefs& refs) {
   GameObject& spot = kit::MakeButton(scene, "eastegg", canvas, "eastegg.plus", "", {0, 0},
-                                     kWindowOnScreen, kWindowSize);
+                                     MiddleOnOverlay(refs, *refs.window), kWindowSize);
   spot.GetComponent<engine::Image>()->color = Color(1, 1, 1, 0);
   // The press look of an invisible spot stays invisible.
   spot.GetComponent<engine::Button>()->pressedColor = Color(1, 1, 1, 0);

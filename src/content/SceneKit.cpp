@@ -2,6 +2,7 @@
 #include "content/SceneKit.h"
 
 #include "engine/Assets.h"
+#include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -33,7 +34,8 @@ GameObject& MakeSprite(Scene& scene, const std::string& name, const std::string&
                        int order) {
   GameObject& o = scene.Create(name, parent);
   o.transform().SetPosition(position);
-  auto& r = o.AddComponent<engine::SpriteRenderer>(engine::Engine::Get().assets().GetSprite(sprite));
+  auto& r =
+      o.AddComponent<engine::SpriteRenderer>(engine::Engine::Get().assets().GetSprite(sprite));
   r.sortingLayerName = sortingLayer;
   r.sortingOrder = order;
   return o;
@@ -47,6 +49,18 @@ void TileArea(Scene& scene, GameObject& parent, const std::string& sprite, int c
       MakeSprite(scene, sprite, sprite,
                  {bottomLeft.x + cell * x + cell / 2, bottomLeft.y + cell * y + cell / 2, 0},
                  &parent, "Background", order);
+}
+
+engine::BoxCollider2D& ColliderOverSprite(GameObject& o, const std::string& sprite) {
+  constexpr float kWorldPerPixel = 0.3f / 16;
+  auto picture = engine::Engine::Get().assets().GetSprite(sprite);
+  const float w = picture ? picture->rect.w * kWorldPerPixel : 0.3f;
+  const float h = picture ? picture->rect.h * kWorldPerPixel : 0.3f;
+  const Vector2 pivot = picture ? picture->pivot : Vector2{0.5f, 0.5f};
+  auto& box = o.AddComponent<engine::BoxCollider2D>(Vector2{w, h});
+  box.offset = {(0.5f - pivot.x) * w, (0.5f - pivot.y) * h};
+  box.isTrigger = true;
+  return box;
 }
 
 GameObject& MakeCanvas(Scene& scene, const std::string& name, int sortingOrder) {

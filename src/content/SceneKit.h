@@ -11,8 +11,9 @@
 #include "engine/Text.h"
 
 namespace engine {
+class BoxCollider2D;
 class Scene;
-}
+}  // namespace engine
 
 namespace quillavo::kit {
 
@@ -29,6 +30,10 @@ engine::GameObject& MakeSprite(engine::Scene& scene, const std::string& name,
 // Fills a rectangle of cells (16 pixels each) with one tile sprite, under `parent`.
 void TileArea(engine::Scene& scene, engine::GameObject& parent, const std::string& sprite,
               int columns, int rows, engine::Vector2 bottomLeft, int order = 0);
+
+// A trigger box on `o` that covers the named sprite as it is drawn around the object's origin
+// (16 pixels a cell), whatever its pivot; a missing sprite gets a box of one cell.
+engine::BoxCollider2D& ColliderOverSprite(engine::GameObject& o, const std::string& sprite);
 
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
 

@@ -1,53 +1,26 @@
 // DragItem: dragging furniture about the room and trading it at the trash.
 #include "home/DragItem.h"
 
-#include <vector>
-
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
 #include "engine/Camera.h"
-#include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Physics2D.h"
 #include "engine/Tweens.h"
 #include "home/MakeFurniture.h"
 #include "home/NameTag.h"
 #include "home/RoomCanvas.h"
+#include "home/RoomTouch.h"
 #include "presentation/ObjectPooler.h"
 
 namespace quillavo {
 
-namespace {
-
-engine::Camera* SceneCamera() {
-  SaveManager* save = SaveManager::instance.get();
-  if (save && save->mainCam) return save->mainCam.get();
-  return engine::Camera::main();
-}
-
-// The first object tagged `tag` among the colliders under a screen point, in the order the
-// physics query reports them.
-engine::GameObject* FirstTaggedAt(engine::Vector2 screen, const char* tag) {
-  engine::Camera* cam = SceneCamera();
-  if (!cam) return nullptr;
-  const engine::Ray ray = cam->ScreenPointToRay(screen);
-  for (engine::Collider2D* hit :
-       engine::Engine::Get().physics().OverlapPointAll({ray.origin.x, ray.origin.y})) {
-    engine::GameObject& object = hit->gameObject();
-    if (!object.destroyPending() && object.CompareTag(tag)) return &object;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 engine::GameObject* DragItem::GetClickObj(engine::Vector2 screen) {
-  return FirstTaggedAt(screen, "FurnitureDrag");
+  return FirstTaggedUnder(screen, "FurnitureDrag");
 }
 
 engine::GameObject* DragItem::GetClickTrash(engine::Vector2 screen) {
-  return FirstTaggedAt(screen, "Trash");
+  return FirstTaggedUnder(screen, "Trash");
 }
 
 engine::GameObject& DragItem::Root() const {
@@ -63,7 +36,7 @@ void DragItem::Update() {
   const bool mine = temp.get() == &gameObject() && !thrown_;
 
   if (input.pointerHeld() && mine) {
-    if (engine::Camera* cam = SceneCamera()) {
+    if (engine::Camera* cam = RoomCamera()) {
       const engine::Vector3 world = cam->ScreenToWorldPoint(pointer);
       Root().transform().SetPosition({world.x, world.y, -1});
     }

@@ -6,13 +6,13 @@
 
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
-#include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/UISystem.h"
 #include "home/HomeLayers.h"
+#include "home/RoomTouch.h"
 
 namespace quillavo {
 
@@ -68,17 +68,9 @@ void HomeCat::RandomAnimation() {
 }
 
 int HomeCat::GetCatNumber(engine::Vector2 screen) {
-  SaveManager* save = SaveManager::instance.get();
-  engine::Camera* cam = save && save->mainCam ? save->mainCam.get() : engine::Camera::main();
-  if (!cam) return -1;
-  const engine::Ray ray = cam->ScreenPointToRay(screen);
-  for (engine::Collider2D* hit :
-       engine::Engine::Get().physics().OverlapPointAll({ray.origin.x, ray.origin.y})) {
-    engine::GameObject& object = hit->gameObject();
-    if (object.destroyPending() || !object.CompareTag("Cat")) continue;
-    if (const HomeCat* cat = object.GetComponent<HomeCat>()) return cat->num;
-  }
-  return -1;
+  engine::GameObject* touched = FirstTaggedUnder(screen, "Cat");
+  const HomeCat* cat = touched ? touched->GetComponent<HomeCat>() : nullptr;
+  return cat ? cat->num : -1;
 }
 
 void HomeCat::Update() {

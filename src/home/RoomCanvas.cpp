@@ -23,11 +23,7 @@ void RoomCanvas::OnDestroy() {
 
 engine::GameObject* RoomCanvas::Line() const {
   engine::Text* text = descText.get();
-  if (!text) return nullptr;
-  // The text sits on its backdrop strip, which opens and shuts with it.
-  engine::Transform* strip = text->transform().parent();
-  return strip && strip->gameObject().name == "descPanel" ? &strip->gameObject()
-                                                          : &text->gameObject();
+  return text ? &text->gameObject() : nullptr;
 }
 
 void RoomCanvas::ShowDescText(const std::string& text, float timer) {

@@ -15,7 +15,7 @@ class RoomCanvas : public engine::Component {
  public:
   static engine::Ref<RoomCanvas> instance;
 
-  // The hint line: its object (with the text's backdrop) opens and shuts.
+  // The hint line: its object (the text on its backdrop strip) opens and shuts.
   engine::Ref<engine::Text> descText;
   engine::Ref<engine::GameObject> fishPlus;
 

@@ -20,9 +20,7 @@ using quillavo::RoomCanvas;
 class ScreensTest : public HomeFixture {
  protected:
   bool Muted() { return !audio().sound->gameObject().activeSelf(); }
-  bool LineShown() {
-    return RoomCanvas::instance->descText->transform().parent()->gameObject().activeSelf();
-  }
+  bool LineShown() { return RoomCanvas::instance->descText->gameObject().activeSelf(); }
   std::string LineText() { return RoomCanvas::instance->descText->text; }
 };
 
