@@ -171,8 +171,16 @@ void BuildHintLine(Scene& scene, GameObject& canvas, HomeRefs& refs) {
                       {trash.x - 84, trash.y + 64}, {56, 56});
   refs.exchange = &hint.AddComponent<Exchange>();
 
+  // A cat's little call over the end of the hint line, shown with the dragging tip.
+  GameObject& nyannyan =
+      kit::MakeElement(scene, "nyannyanText", canvas, {0.5f, 0}, {330, 150}, {220, 56});
+  Icon(scene, "nyannyanPaw", nyannyan, "home_icon_choose", {0, 0.5f}, {28, 0}, 48);
+  Label(scene, "nyannyanWords", nyannyan, {0, 0.5f}, {136, 2}, {160, 48}, 30, Align::MiddleLeft,
+        "냥냥~", "Nyan nyan~", kit::kGold);
+  nyannyan.SetActive(false);
+
   GameObject& tutorial = scene.Create("RoomTutorial", &canvas);
-  tutorial.AddComponent<RoomTutorial>();
+  tutorial.AddComponent<RoomTutorial>().nyannyanText = &nyannyan;
 }
 
 // ---------------------------------------------------------------- settings

@@ -22,7 +22,17 @@ void RoomTutorial::Start() {
   if (engine::Engine::Get().random().Float(0, 1) < 0.5f) {
     canvas->ShowDescText(
         korean ? "가구를 드래그해서 집을 꾸며 보세요~" : "You can drag furnitures.", 6);
-    if (engine::GameObject* extra = nyannyanText.get()) extra->SetActive(true);
+    if (engine::GameObject* extra = nyannyanText.get()) {
+      extra->SetActive(true);
+      // It goes with the tip, once the line has shut.
+      engine::Ref<engine::GameObject> held(extra);
+      Invoke(
+          "HideNyannyan", 7,
+          [held] {
+            if (engine::GameObject* o = held.get()) o->SetActive(false);
+          },
+          engine::TimeKind::Real);
+    }
   } else {
     canvas->ShowDescText(touchACat, 6);
   }

@@ -46,6 +46,23 @@ TEST_F(ScreensTest, LaterVisitsShowOneOfTwoHintsForSixSeconds) {
                                          "Please touch a cat \nyou want to play."}));
 }
 
+TEST_F(ScreensTest, TheDraggingTipComesWithTheCatsCall) {
+  auto nyannyan = [this] {
+    engine::GameObject* found = nullptr;
+    engine->ForEachObject([&](engine::GameObject& o) {
+      if (o.name == "nyannyanText" && !o.destroyPending()) found = &o;
+    });
+    return found;
+  };
+  for (int visit = 0; visit < 12; ++visit) {
+    EnterHome();
+    const bool tip = LineText() == "You can drag furnitures.";
+    EXPECT_EQ(nyannyan()->activeSelf(), tip) << visit;
+    Seconds(7.1);
+    EXPECT_FALSE(nyannyan()->activeSelf());
+  }
+}
+
 TEST_F(ScreensTest, TheHintLineClosesInRealTimeWhileTheGameIsPaused) {
   RoomCanvas::instance->ShowDescText("Get A Pen", 2);
   engine->SetTimeScale(0);
