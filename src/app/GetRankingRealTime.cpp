@@ -2,24 +2,21 @@
 #include "app/GetRankingRealTime.h"
 
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace quillavo {
 
 engine::Ref<GetRankingRealTime> GetRankingRealTime::instance;
 
 void GetRankingRealTime::Awake() {
-  if (instance && instance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, *this)) return;
   engine::Engine::Get().operations().Register(
       "GetRankingRealTime.ShowRankingData", lifetime(),
       [this](const engine::OperationCall&) { ShowRankingData(); });
 }
 
 void GetRankingRealTime::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
+  engine::ReleaseInstance(instance, *this);
 }
 
 void GetRankingRealTime::ShowRankingData() {

@@ -2,21 +2,18 @@
 #include "board/ItemDatabase.h"
 
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace quillavo {
 
 engine::Ref<ItemDatabase> ItemDatabase::instance;
 
 void ItemDatabase::Awake() {
-  if (instance && instance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, *this)) return;
 }
 
 void ItemDatabase::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
+  engine::ReleaseInstance(instance, *this);
 }
 
 }  // namespace quillavo

@@ -3,21 +3,18 @@
 
 #include "app/SaveManager.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 
 namespace quillavo {
 
 engine::Ref<CatParent> CatParent::instance;
 
 void CatParent::Awake() {
-  if (instance && instance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, *this)) return;
 }
 
 void CatParent::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
+  engine::ReleaseInstance(instance, *this);
 }
 
 void CatParent::Start() {

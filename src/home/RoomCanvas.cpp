@@ -3,6 +3,7 @@
 
 #include "app/SaveManager.h"
 #include "engine/Engine.h"
+#include "engine/Singleton.h"
 #include "engine/Tweens.h"
 
 namespace quillavo {
@@ -10,15 +11,11 @@ namespace quillavo {
 engine::Ref<RoomCanvas> RoomCanvas::instance;
 
 void RoomCanvas::Awake() {
-  if (instance && instance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  if (!engine::ClaimInstance(instance, *this)) return;
 }
 
 void RoomCanvas::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
+  engine::ReleaseInstance(instance, *this);
 }
 
 engine::GameObject* RoomCanvas::Line() const {
