@@ -244,7 +244,41 @@ void SaveManager::Save() {
   platform::SaveStore* store = Store();
   if (!store) return;
   // Text that is not valid UTF-8 (a nickname from outside) is written with replacements.
-  store->Store(kRecordKey, Record().dump(-1, ' ', false, json::error_handler_t::replace));
+  store->StoreAsync(kRecordKey, Record().dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+namespace {
+constexpr const char* kSaveAfterFrame = "SaveAfterFrame";
+}  // namespace
+
+void SaveManager::SaveAtEndOfFrame() {
+  if (IsSequenceRunning(kSaveAfterFrame)) return;
+  StartSequence(kSaveAfterFrame, SaveAfterFrame());
+}
+
+engine::Sequence SaveManager::SaveAfterFrame() {
+  co_await engine::EndOfFrame{};
+  Save();
+}
+
+void SaveManager::SaveToDisk() {
+  Save();
+  if (platform::SaveStore* store = Store()) store->Flush();
+}
+
+// A phone may end a paused application without another word, so a pause waits for the disk;
+// the frame loop is not running then.
+void SaveManager::OnApplicationPause(bool paused) {
+  if (paused && instance.get() == this) SaveToDisk();
+}
+
+void SaveManager::OnApplicationQuit() {
+  if (instance.get() == this) SaveToDisk();
+}
+
+// A scene reloaded over itself is not left (only the first scene's second copy does that).
+void SaveManager::OnSceneChange(const std::string& from, const std::string& to) {
+  if (from != to && instance.get() == this) Save();
 }
 
 void SaveManager::Load() {
@@ -275,11 +309,11 @@ void SaveManager::KeepFoundPiece() {
   platform::SaveStore* store = Store();
   if (!store) return;
   json kept = {{"piece", findItemNumber}, {"placedBefore", haveFurniture.size()}};
-  store->Store(kFoundKey, kept.dump());
+  store->StoreAsync(kFoundKey, kept.dump());
 }
 
 void SaveManager::ForgetFoundPiece() {
-  if (platform::SaveStore* store = Store()) store->Remove(kFoundKey);
+  if (platform::SaveStore* store = Store()) store->RemoveAsync(kFoundKey);
 }
 
 void SaveManager::LoadFoundPiece() {

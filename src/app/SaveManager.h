@@ -82,9 +82,19 @@ class SaveManager : public engine::Component {
   // Start-up: silences the audio service, picks the language, requests the screen and frame
   // rate, becomes the instance (or removes a second copy at the end of the frame) and loads.
   void Awake() override;
+  // What is in memory reaches the disk before the application goes to the background or
+  // ends, and is queued whenever a scene is left for another.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnSceneChange(const std::string& from, const std::string& to) override;
 
-  // Writes the record under "data".
+  // Writes the record under "data". The write is queued and leaves the frame at once; reads
+  // of the store see it straight away.
   void Save();
+  // Saves once at the end of this frame (or of the next one, when asked between frames), so
+  // that a frame with several of a run's save points (a dig that finds a bomb and kills)
+  // writes once.
+  void SaveAtEndOfFrame();
   // Reads "data" into this object; with no record (or an unreadable one, which is kept under
   // another key) sets the first-start values. `finded` is false afterwards.
   void Load();
@@ -111,6 +121,9 @@ class SaveManager : public engine::Component {
 
  private:
   void SetFirstStartValues();
+  engine::Sequence SaveAfterFrame();
+  // Saves and waits until the store has written everything.
+  void SaveToDisk();
   // After a load: a kept piece that the record does not hold yet is waiting (`finded`).
   void LoadFoundPiece();
 };

@@ -67,6 +67,10 @@ GameSession::GameSession(SessionOptions options) {
 }
 
 GameSession::~GameSession() {
+  // A session that ends without the window's word (the driver's quit, the end of its input)
+  // ends the application all the same, so what the game holds is saved; a second signal does
+  // nothing.
+  if (engine_) engine_->SignalApplicationQuit();
   engine_.reset();
   services_.reset();
   if (!temporaryFolder_.empty()) {

@@ -38,12 +38,18 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnDestroy() {}
+  // The application was sent to the background or minimised (true), or came back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  // The application is about to end: the window closed, or the session is over.
+  virtual void OnApplicationQuit() {}
+  // The active scene `from` is about to be torn down for `to` (never at the first load).
+  virtual void OnSceneChange(const std::string& /*from*/, const std::string& /*to*/) {}
 
   // Scheduled calls by name. Calls of one name accumulate; cancelling a name cancels them all.
   void Invoke(const std::string& name, float delay, std::function<void()> fn,
               TimeKind clock = TimeKind::Game);
-  void InvokeRepeating(const std::string& name, float delay, float period,
-                       std::function<void()> fn, TimeKind clock = TimeKind::Game);
+  void InvokeRepeating(const std::string& name, float delay, float period, std::function<void()> fn,
+                       TimeKind clock = TimeKind::Game);
   void CancelInvoke(const std::string& name);
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;

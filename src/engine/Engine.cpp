@@ -19,9 +19,15 @@ Engine* current = nullptr;
 constexpr double kEpsilon = 1e-9;
 }  // namespace
 
-double SequenceGameTime() { return Engine::Get().time(); }
-double SequenceRealTime() { return Engine::Get().unscaledTime(); }
-long long SequenceFrame() { return Engine::Get().frameCount(); }
+double SequenceGameTime() {
+  return Engine::Get().time();
+}
+double SequenceRealTime() {
+  return Engine::Get().unscaledTime();
+}
+long long SequenceFrame() {
+  return Engine::Get().frameCount();
+}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -67,7 +73,9 @@ Engine& Engine::Get() {
   return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+  return current != nullptr;
+}
 
 // ---------------------------------------------------------------- scenes and objects
 
@@ -79,6 +87,10 @@ bool Engine::LoadSceneNow(const std::string& name) {
   auto it = sceneBuilders_.find(name);
   if (it == sceneBuilders_.end()) return false;
   SceneBuilder builder = it->second;
+  if (!active_->name().empty()) {
+    const std::string from = active_->name();
+    ForEachLiveComponent([&](Component& c) { c.OnSceneChange(from, name); });
+  }
   TearDown(*active_);
   active_ = std::make_unique<Scene>(name);
   BeginBatch();
@@ -171,8 +183,7 @@ void Engine::Activate(Component& c) {
     c.awoken_ = true;
     c.Awake();
   }
-  if (guard && c.enabled_ && c.gameObject().activeInHierarchy() && !c.destroyPending_)
-    c.OnEnable();
+  if (guard && c.enabled_ && c.gameObject().activeInHierarchy() && !c.destroyPending_) c.OnEnable();
 }
 
 void Engine::EndBatch() {
@@ -211,6 +222,33 @@ void Engine::OnComponentEnabledChanged(Component& c) {
     c.OnEnable();
   else
     c.OnDisable();
+}
+
+// ---------------------------------------------------------------- application events
+
+void Engine::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
+  std::vector<Ref<Component>> live;
+  for (Scene* s : {persistent_.get(), active_.get()})
+    for (auto& o : s->objects_)
+      for (auto& c : o->components_)
+        if (c->awoken_ && !c->destroyPending_ && !o->destroyPending_ && c->isActiveAndEnabled())
+          live.emplace_back(c.get());
+  for (auto& ref : live) {
+    Component* c = ref.get();
+    if (c && !c->destroyPending_ && !c->owner_->destroyPending_ && c->isActiveAndEnabled()) fn(*c);
+  }
+}
+
+void Engine::SignalApplicationPause(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SignalApplicationQuit() {
+  if (applicationQuitSignalled_) return;
+  applicationQuitSignalled_ = true;
+  ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // ---------------------------------------------------------------- the frame
@@ -324,16 +362,14 @@ void Engine::RunScheduledCalls() {
     auto fn = c->fn;  // the call may schedule or cancel others
     fn();
   }
-  std::erase_if(calls_, [](const std::unique_ptr<ScheduledCall>& c) {
-    return c->cancelled || !c->owner;
-  });
+  std::erase_if(calls_,
+                [](const std::unique_ptr<ScheduledCall>& c) { return c->cancelled || !c->owner; });
 }
 
 // ---------------------------------------------------------------- sequences
 
 void Engine::StartSequence(Component& owner, const std::string& name, Sequence sequence) {
-  if (!sequence.valid() || !owner.gameObject().activeInHierarchy() || owner.destroyPending_)
-    return;
+  if (!sequence.valid() || !owner.gameObject().activeInHierarchy() || owner.destroyPending_) return;
   auto seq = std::make_unique<RunningSequence>();
   seq->owner = Ref<Component>(&owner);
   seq->key = &owner;

@@ -35,7 +35,7 @@ constexpr double kFixedStep = 1.0 / 60.0;
 
 struct EngineConfig {
   bool headless = true;
-  std::string assetDir;        // empty: the build's asset folder
+  std::string assetDir;  // empty: the build's asset folder
   std::uint64_t seed = 1;
 };
 
@@ -83,6 +83,15 @@ class Engine {
   GameObject* Find(const std::string& name) const;
   // Calls fn for every object of both scenes, in creation order.
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // ---- the application's own events, from the window or the driver ----
+  // Calls OnApplicationPause on every awoken, active and enabled component of both scenes.
+  // Only a change is told: a second "paused" while paused tells nobody.
+  void SignalApplicationPause(bool paused);
+  // Calls OnApplicationQuit on the same components, once; later calls do nothing.
+  void SignalApplicationQuit();
+  bool applicationPaused() const { return applicationPaused_; }
+  bool applicationQuitSignalled() const { return applicationQuitSignalled_; }
 
   // ---- time ----
   void Step();  // one fixed logic step
@@ -151,6 +160,10 @@ class Engine {
   };
 
   void Activate(Component& c);
+  // Calls fn on every awoken, active and enabled component, those that survive scene changes
+  // first, each scene in creation order; one that a hook destroys or disables on the way is
+  // skipped.
+  void ForEachLiveComponent(const std::function<void(Component&)>& fn);
   void RunStarts();
   void RunUpdates();
   void RunScheduledCalls();
@@ -177,9 +190,11 @@ class Engine {
   Random random_;
   Operations operations_;
   ScreenRequest screen_;
+  bool applicationPaused_ = false;
+  bool applicationQuitSignalled_ = false;
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
-  bool behaviourHoles_ = false;  // a destroyed component left a null in behaviours_
+  bool behaviourHoles_ = false;         // a destroyed component left a null in behaviours_
   // Something may have become ready to start (attached, woken, enabled or shown) since the
   // last pass over behaviours_ that started everything ready.
   bool startsDue_ = false;
@@ -203,17 +218,35 @@ class Engine {
 
 // Unity-like conveniences that read the running engine.
 namespace Time {
-inline float deltaTime() { return Engine::Get().deltaTime(); }
-inline float unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
-inline float time() { return static_cast<float>(Engine::Get().time()); }
-inline float unscaledTime() { return static_cast<float>(Engine::Get().unscaledTime()); }
-inline float timeScale() { return Engine::Get().timeScale(); }
-inline void SetTimeScale(float s) { Engine::Get().SetTimeScale(s); }
-inline long long frameCount() { return Engine::Get().frameCount(); }
+inline float deltaTime() {
+  return Engine::Get().deltaTime();
+}
+inline float unscaledDeltaTime() {
+  return Engine::Get().unscaledDeltaTime();
+}
+inline float time() {
+  return static_cast<float>(Engine::Get().time());
+}
+inline float unscaledTime() {
+  return static_cast<float>(Engine::Get().unscaledTime());
+}
+inline float timeScale() {
+  return Engine::Get().timeScale();
+}
+inline void SetTimeScale(float s) {
+  Engine::Get().SetTimeScale(s);
+}
+inline long long frameCount() {
+  return Engine::Get().frameCount();
+}
 }  // namespace Time
 
-inline void Destroy(GameObject* o) { Engine::Get().Destroy(o); }
-inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
+inline void Destroy(GameObject* o) {
+  Engine::Get().Destroy(o);
+}
+inline void Destroy(Component* c) {
+  Engine::Get().Destroy(c);
+}
 inline GameObject& Instantiate(const Template& t, Vector3 position = {}, Vector3 euler = {},
                                GameObject* parent = nullptr) {
   return Engine::Get().Instantiate(t, position, euler, parent);

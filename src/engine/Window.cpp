@@ -3,7 +3,8 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include <strings.h>
+#include <cstdlib>
 
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
@@ -13,7 +14,38 @@ namespace engine {
 
 namespace {
 constexpr int kMaxStepsPerFrame = 4;
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
+
+bool SameDriver(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Calls `fn` with each name of a comma separated list of drivers.
+template <typename Fn>
+void ForEachDriver(std::string_view drivers, Fn fn) {
+  while (!drivers.empty()) {
+    size_t comma = drivers.find(',');
+    std::string_view name = drivers.substr(0, comma);
+    if (!name.empty()) fn(name);
+    if (comma == std::string_view::npos) break;
+    drivers.remove_prefix(comma + 1);
+  }
+}
+
+// Where the chosen drivers were to show the window, for the one line that says it failed.
+std::string Where(const Window::VideoEnvironment& env, const Window::VideoChoice& choice) {
+  if (choice.asked) return "with SDL_VIDEODRIVER=" + choice.drivers;
+  std::string where = "on";
+  if (!env.display.empty()) where += " DISPLAY=" + env.display;
+  if (!env.display.empty() && !env.waylandDisplay.empty()) where += " or";
+  if (!env.waylandDisplay.empty()) where += " WAYLAND_DISPLAY=" + env.waylandDisplay;
+  return where;
+}
+}  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
@@ -22,6 +54,7 @@ struct Window::Impl {
   SDL_FingerID finger = 0;
   bool mouseDown = false;
   bool textInput = false;
+  std::string error;
 
   Vector2 ToReference(float x, float y) const {
     int w = 0, h = 0;
@@ -43,29 +76,83 @@ Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() {
   impl_->Close();
   if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // What SDL set up beyond its subsystems (its D-Bus connection) goes with the last of them,
+  // also when opening the display failed.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-bool Window::DisplayAvailable() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool real = driver && std::strcmp(driver, "dummy") != 0 &&
-              std::strcmp(driver, "offscreen") != 0 && SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+Window::VideoEnvironment Window::VideoEnvironment::Current() {
+  return {Variable("SDL_VIDEODRIVER"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY")};
+}
+
+Window::VideoChoice Window::ChooseVideo(const VideoEnvironment& environment) {
+  if (!environment.videoDriver.empty()) return {environment.videoDriver, true};
+  // Both are set under XWayland; SDL 2 draws its own frame only under X11, so X11 goes first.
+  std::string drivers;
+  if (!environment.display.empty()) drivers = "x11";
+  if (!environment.waylandDisplay.empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return {drivers, false};
+}
+
+bool Window::IsRealVideoDriver(std::string_view driver) {
+  for (std::string_view windowless : {"dummy", "offscreen", "evdev"})
+    if (SameDriver(driver, windowless)) return false;
+  return !driver.empty();
+}
+
+bool Window::VideoChoice::windowed() const {
+  bool real = false;
+  ForEachDriver(drivers, [&](std::string_view name) { real = real || IsRealVideoDriver(name); });
   return real;
+}
+
+bool Window::VideoChoice::Accepts(std::string_view driver) const {
+  bool chosen = false;
+  ForEachDriver(drivers,
+                [&](std::string_view name) { chosen = chosen || SameDriver(name, driver); });
+  return chosen && (asked || IsRealVideoDriver(driver));
+}
+
+const std::string& Window::error() const {
+  return impl_->error;
 }
 
 bool Window::Open(const std::string& title, int width, int height) {
   impl_->Close();
+  impl_->error.clear();
+  const VideoEnvironment environment = VideoEnvironment::Current();
+  const VideoChoice choice = ChooseVideo(environment);
+  if (choice.drivers.empty()) {
+    impl_->error = "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
   if (!impl_->videoStarted) {
     // A mouse must not also arrive as a finger; a finger's copy as a mouse is ignored below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Only the chosen drivers: left to itself SDL falls back on its offscreen driver when the
+    // display does not answer, and the game would run on with no window.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      impl_->error =
+          "cannot reach the display " + Where(environment, choice) + " (" + SDL_GetError() + ")";
+      return false;
+    }
     impl_->videoStarted = true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || !choice.Accepts(driver)) {
+    impl_->error = std::string("SDL opened its ") + (driver ? driver : "unknown") +
+                   " video driver, not " + choice.drivers;
+    return false;
   }
   impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width > 0 ? width : 1280, height > 0 ? height : 800,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl_->window) return false;
+  if (!impl_->window) {
+    impl_->error = std::string("SDL could not create a window ") + Where(environment, choice) +
+                   " (" + SDL_GetError() + ")";
+    return false;
+  }
   // Desktop SDL starts with text input on; the UI turns it on when a field wants it.
   SDL_StopTextInput();
   impl_->textInput = false;
@@ -145,11 +232,17 @@ bool Window::Impl::Pump(Engine& engine) {
   return true;
 }
 
-void Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
+bool Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
   Impl& m = *impl_;
-  if (!m.window) return;
+  if (!m.window) {
+    if (m.error.empty()) m.error = "the window is not open";
+    return false;
+  }
   Renderer& renderer = engine.renderer();
-  if (!renderer.AttachWindow(SDL_GetWindowID(m.window))) return;
+  if (!renderer.AttachWindow(SDL_GetWindowID(m.window))) {
+    m.error = std::string("the window cannot be drawn into (") + SDL_GetError() + ")";
+    return false;
+  }
 
   ScreenRequest applied = engine.screen();
   applied.fullScreen = false;
@@ -211,6 +304,7 @@ void Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
   if (m.textInput) SDL_StopTextInput();
   m.textInput = false;
   renderer.DetachWindow();
+  return true;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,15 +18,39 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // True when a real display can be opened (false without one, and for SDL's dummy and
-  // offscreen video drivers).
-  static bool DisplayAvailable();
-  // Opens a resizable window; false when it cannot be made.
+  // What the video driver is chosen from; a variable that is unset is empty.
+  struct VideoEnvironment {
+    std::string videoDriver;     // SDL_VIDEODRIVER
+    std::string display;         // DISPLAY
+    std::string waylandDisplay;  // WAYLAND_DISPLAY
+    static VideoEnvironment Current();
+  };
+  // The SDL video drivers to try, comma separated in order as SDL takes them; empty without a
+  // display. SDL is never left to fall back on its own: a windowless driver (dummy, offscreen)
+  // is only used when SDL_VIDEODRIVER names it.
+  struct VideoChoice {
+    std::string drivers;
+    bool asked = false;  // SDL_VIDEODRIVER named the drivers
+    // True when one of the drivers shows a window on a screen.
+    bool windowed() const;
+    // True when `driver`, the one SDL ended up with, is one of the chosen ones and, unless it
+    // was asked for, a real one.
+    bool Accepts(std::string_view driver) const;
+  };
+  static VideoChoice ChooseVideo(const VideoEnvironment& environment);
+  // False for SDL's video drivers that show nothing on a screen.
+  static bool IsRealVideoDriver(std::string_view driver);
+
+  // Opens a resizable window with the drivers chosen from the process's environment; false when
+  // it cannot be made or SDL opened some other driver, with the reason in error().
   bool Open(const std::string& title, int width, int height);
   // Runs the game in the window until it is closed, the game quits, or `perFrame` (called once
   // per displayed frame) returns false. Logic steps at 60 Hz, at most 4 per displayed frame;
-  // any further backlog is dropped.
-  void Run(Engine& engine, const std::function<bool()>& perFrame = {});
+  // any further backlog is dropped. False, with the reason in error(), when the window cannot
+  // be drawn into.
+  bool Run(Engine& engine, const std::function<bool()>& perFrame = {});
+  // Why Open or Run failed, in one line.
+  const std::string& error() const;
 
   struct Impl;
 

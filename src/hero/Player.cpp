@@ -289,10 +289,12 @@ void Player::BombDamageFromEnemy() {
 
 void Player::Dig() {
   SaveManager* save = SaveManager::instance.get();
-  if (save && save->fishAmount >= 1)
+  if (save && save->fishAmount >= 1) {
     save->fishAmount -= 1;
-  else
+    save->SaveAtEndOfFrame();  // a fish spent on a dig is saved at once
+  } else {
     hp -= 1;
+  }
   UpdateFish();
   RefreshHPText();
   if (hp > 0) {
@@ -726,6 +728,8 @@ void Player::Death() {
     save->tutoArrow = false;
     save->Save();
   }
+  // The run's earnings so far (the fish picked up since the last save) are kept.
+  if (SaveManager* save = SaveManager::instance.get()) save->SaveAtEndOfFrame();
   GameManager* gm = GameManager::instance.get();
   if (gm) gm->alive = false;
   if (gameover) {

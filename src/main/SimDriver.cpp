@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
+#include "platform/Services.h"
 
 namespace quillavo {
 
@@ -84,6 +85,9 @@ std::string SimDriver::HandleLine(const std::string& line, bool& quit) {
       answer = Dispatch(command, quit);
     }
   }
+  // An answer comes once what its command saved is on disk, so a tool that kills the driver
+  // after an answer finds the store as the game left it.
+  if (session_) session_->services().saveStore().Flush();
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

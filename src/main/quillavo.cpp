@@ -1,10 +1,11 @@
 // quillavo: the game in a 1280 x 800 window. Without a display it says so and plays a short
-// automatic demo headless instead, writing screenshots into a folder that it names.
+// automatic demo headless instead, writing screenshots into a folder that it names. With a
+// display it opens a window there or says in one line why it cannot, and fails.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,11 @@
 namespace {
 
 std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 // A short look at both scenes, as pictures.
-int PlayDemo(quillavo::SessionOptions options, const char* why) {
+int PlayDemo(quillavo::SessionOptions options, const std::string& why) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path folder = fs::absolute("quillavo-demo", ec);
@@ -53,9 +53,9 @@ int PlayDemo(quillavo::SessionOptions options, const char* why) {
   session.Enter(quillavo::kDungeonScene, 1, 0);
   // A first visit: the tutorial opens over the title; its pages are turned as a player would.
   shoot("3-dungeon-tutorial.png", 60);
-  for (const char* page : {"GameManager.HideTutorialShadow", "GameManager.GoToMakeVisible",
-                           "GameManager.GoToMineNextTo", "GameManager.GoToFlagAppear",
-                           "GameManager.GoToIconDesc"})
+  for (const char* page :
+       {"GameManager.HideTutorialShadow", "GameManager.GoToMakeVisible",
+        "GameManager.GoToMineNextTo", "GameManager.GoToFlagAppear", "GameManager.GoToIconDesc"})
     engine.operations().Call(page);
   shoot("4-dungeon-tutorial-icons.png", 10);
   engine.operations().Call("TutorialPanel.Finish");
@@ -77,11 +77,17 @@ int main(int argc, char** argv) {
   }
   options.seed = options.settings.seed().value_or(ClockSeed());
   if (options.settings.headless()) return PlayDemo(std::move(options), "Headless");
-  if (!engine::Window::DisplayAvailable()) return PlayDemo(std::move(options), "No display found");
+  // Without a display nothing probes for one: SDL's probing prints errors of its own.
+  const engine::Window::VideoChoice video =
+      engine::Window::ChooseVideo(engine::Window::VideoEnvironment::Current());
+  if (video.drivers.empty()) return PlayDemo(std::move(options), "No display found");
+  if (!video.windowed())
+    return PlayDemo(std::move(options), "SDL_VIDEODRIVER=" + video.drivers + " shows no window");
 
   engine::Window window;
   if (!window.Open("Quillavo", 1280, 800)) {
-    return PlayDemo(std::move(options), "The window could not be opened");
+    std::cerr << "The window could not be opened: " << window.error() << "." << std::endl;
+    return 1;
   }
   options.headless = false;
   std::optional<std::string> startScene = options.settings.scene();
@@ -95,6 +101,7 @@ int main(int argc, char** argv) {
     if (!session.Enter(*startScene, std::nullopt, std::nullopt))
       std::cerr << "There is no scene named " << *startScene << "." << std::endl;
   }
-  window.Run(session.engine());
-  return 0;
+  const bool ran = window.Run(session.engine());
+  if (!ran) std::cerr << "The window could not be opened: " << window.error() << "." << std::endl;
+  return ran ? 0 : 1;
 }

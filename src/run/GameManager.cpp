@@ -380,7 +380,11 @@ void GameManager::Dig() {
     if (clear) return;
     clear = true;
     stageClear = true;  // the enemies stop once the stage is won
-    if (SaveManager* save = SaveManager::instance.get()) save->rankingPoint += save->level;
+    // A stage won is saved at once: its points are the run's to keep.
+    if (SaveManager* save = SaveManager::instance.get()) {
+      save->rankingPoint += save->level;
+      save->SaveAtEndOfFrame();
+    }
     hero->SetAni("dig");
     engine::Ref<GameManager> self(this);
     Invoke(
@@ -423,7 +427,10 @@ void GameManager::Dig() {
     hero->BombDamage();
   } else if (r < 85) {
     DigMessage("물고기를 발견했습니다.", "Find a fish.");
-    if (save) save->fishAmount += 2;
+    if (save) {
+      save->fishAmount += 2;
+      save->SaveAtEndOfFrame();  // a dig that pays is saved at once
+    }
     hero->fish += 1;
     popFish();
     hero->UpdateFish();
@@ -432,7 +439,10 @@ void GameManager::Dig() {
     const std::string count = std::to_string(n - 1);
     const std::string korean = "물고기 " + count + "마리를 발견했습니다.";
     DigMessage(korean.c_str(), "Find " + count + " fishes.");
-    if (save) save->fishAmount += n;
+    if (save) {
+      save->fishAmount += n;
+      save->SaveAtEndOfFrame();
+    }
     hero->fish += n - 1;
     popFish();
     hero->UpdateFish();

@@ -18,13 +18,11 @@ std::map<Cell, json> DungeonBot::Tiles(const json& s) {
   return tiles;
 }
 
-json DungeonBot::StartRun(int seed, int level) {
-  json boot = sim.Send({{"cmd", "boot"},
-                        {"seed", seed},
-                        {"lang", "en"},
-                        {"scene", "MineSweeper"},
-                        {"level", level},
-                        {"findItemNumber", 3}});
+json DungeonBot::StartRun(int seed, int level, const std::string& save) {
+  json command = {{"cmd", "boot"},          {"seed", seed},   {"lang", "en"},
+                  {"scene", "MineSweeper"}, {"level", level}, {"findItemNumber", 3}};
+  if (!save.empty()) command["save"] = save;
+  json boot = sim.Send(command);
   EXPECT_EQ(boot["ok"], true) << boot.dump();
   for (const char* step : {"SaveManager.tutorial", "SaveManager.moveTuto", "SaveManager.tutoArrow"})
     sim.Send({{"cmd", "set"}, {"field", step}, {"value", true}});

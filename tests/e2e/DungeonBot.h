@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,8 @@ class DungeonBot : public ::testing::Test {
   // Boots into the dungeon at a stage level with the tutorial and its practical steps done (so
   // no panel comes over the board), presses the start control and waits for the board to take
   // touches; returns the full state then.
-  json StartRun(int seed, int level = 1);
+  // With a `save` path the run plays on that save database, else on a fresh one.
+  json StartRun(int seed, int level = 1, const std::string& save = "");
   // Walks the hero to an adjacent or reachable cell, opening it first when covered.
   void StepTo(Cell next);
 

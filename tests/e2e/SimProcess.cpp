@@ -11,6 +11,16 @@
 namespace e2e {
 
 SimProcess::SimProcess() {
+  Spawn();
+}
+
+void SimProcess::Restart() {
+  Close();
+  buffer_.clear();
+  Spawn();
+}
+
+void SimProcess::Spawn() {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
@@ -60,6 +70,12 @@ nlohmann::ordered_json SimProcess::SendLine(const std::string& line) {
     if (n <= 0) return nlohmann::ordered_json::value_t::discarded;
     buffer_.append(chunk, static_cast<std::size_t>(n));
   }
+}
+
+void SimProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  Close();
 }
 
 int SimProcess::Close() {

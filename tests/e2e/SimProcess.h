@@ -21,8 +21,14 @@ class SimProcess {
   }
   // Closes the driver's input and waits for it; returns its exit status.
   int Close();
+  // Ends the driver at once with SIGKILL, as a phone ends an application, and waits for it;
+  // nothing of the game's own shutdown runs.
+  void Kill();
+  // Starts a fresh driver in place of this one, which is ended first if it still runs.
+  void Restart();
 
  private:
+  void Spawn();
   int toChild_ = -1;
   int fromChild_ = -1;
   int pid_ = -1;

@@ -1,9 +1,11 @@
-// The window backend under SDL's dummy video driver: pointer events mapped through the
-// letterbox, a finger's mouse copy ignored, the back key, and the ways the loop ends.
+// The window backend: the video driver chosen from the environment, and under SDL's dummy video
+// driver pointer events mapped through the letterbox, a finger's mouse copy ignored, the back
+// key, and the ways the loop ends.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -36,8 +38,52 @@ void PushButton(Uint32 type, int x, int y, Uint32 which) {
   SDL_PushEvent(&e);
 }
 
-TEST(RenderWindowTest, NoRealDisplayUnderTheDummyDriver) {
-  EXPECT_FALSE(Window::DisplayAvailable());
+TEST(RenderWindowTest, TheVideoDriverIsChosenFromTheEnvironmentNeverLeftToFallBack) {
+  struct Case {
+    Window::VideoEnvironment environment;  // SDL_VIDEODRIVER, DISPLAY, WAYLAND_DISPLAY
+    std::string drivers;
+    bool windowed;
+  };
+  const Case cases[] = {
+      {{"", "", ""}, "", false},  // no display: the headless demo, nothing probed
+      {{"", ":0", ""}, "x11", true},
+      {{"", "", "wayland-0"}, "wayland", true},
+      {{"", ":0", "wayland-0"}, "x11,wayland", true},
+      {{"dummy", ":0", ""}, "dummy", false},  // asked for: no window although a display is set
+      {{"offscreen", "", ""}, "offscreen", false},
+      {{"wayland", ":0", "wayland-0"}, "wayland", true},
+      {{"x11,offscreen", ":0", ""}, "x11,offscreen", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("SDL_VIDEODRIVER=" + c.environment.videoDriver + " DISPLAY=" +
+                 c.environment.display + " WAYLAND_DISPLAY=" + c.environment.waylandDisplay);
+    Window::VideoChoice choice = Window::ChooseVideo(c.environment);
+    EXPECT_EQ(choice.drivers, c.drivers);
+    EXPECT_EQ(choice.windowed(), c.windowed);
+  }
+}
+
+TEST(RenderWindowTest, OnlyAChosenDriverIsAcceptedOnceOpenAndAWindowlessOneOnlyWhenAsked) {
+  struct Case {
+    Window::VideoChoice choice;
+    const char* opened;  // what SDL_GetCurrentVideoDriver reports
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"x11", false}, "x11", true},
+      {{"x11,wayland", false}, "wayland", true},
+      {{"x11", false}, "offscreen", false},  // SDL's own fallback
+      {{"x11", false}, "wayland", false},
+      {{"offscreen", false}, "offscreen", false},
+      {{"offscreen", true}, "offscreen", true},
+      {{"DUMMY", true}, "dummy", true},  // SDL takes names in any case
+      {{"x11,offscreen", true}, "offscreen", true},
+      {{"x11", true}, "dummy", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice.drivers + (c.choice.asked ? " (asked)" : "") + " -> " + c.opened);
+    EXPECT_EQ(c.choice.Accepts(c.opened), c.accepted);
+  }
 }
 
 TEST(RenderWindowTest, PointerAndBackKeyReachTheGameThroughTheLetterbox) {
