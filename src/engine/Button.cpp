@@ -19,7 +19,21 @@ void Button::OnDisable() {
   Engine::Get().ui().UnregisterTarget(*this);
   CancelInvoke("Button.Linger");
   held_ = lingering_ = false;
+  RefreshScale();
   if (Image* image = Target()) image->SetStateTint(Color::White());
+}
+
+void Button::RefreshScale() {
+  Transform& t = transform();
+  const bool sink = pressed() && interactable;
+  if (sink == sunk_) return;
+  if (sink) {
+    restScale_ = t.localScale();
+    t.SetLocalScale(restScale_ * pressedScale);
+  } else {
+    t.SetLocalScale(restScale_);
+  }
+  sunk_ = sink;
 }
 
 Image* Button::Target() const {
@@ -39,6 +53,7 @@ void Button::Press() {
 }
 
 void Button::RefreshTint() {
+  RefreshScale();
   Image* image = Target();
   if (!image) return;
   if (!interactable)

@@ -83,6 +83,10 @@ TEST_F(UIInputTest, ButtonPressCallsItsOperationOnceWithItsIndex) {
   engine.Step();
   EXPECT_TRUE(indices.empty());  // only a release completes a press
   EXPECT_EQ(image.stateTint(), button.pressedColor);
+  // The pressed look is plain to see: darker, and the button sinks while held.
+  EXPECT_LT(button.pressedColor.r, 0.7f);
+  EXPECT_NEAR(o.transform().localScale().x, button.pressedScale, 1e-6f);
+  EXPECT_LT(button.pressedScale, 1.0f);
   Pointer(PointerAction::Up, {650, 410});
   engine.Step();
   EXPECT_EQ(indices, (std::vector<int>{3}));
@@ -90,6 +94,7 @@ TEST_F(UIInputTest, ButtonPressCallsItsOperationOnceWithItsIndex) {
   EXPECT_EQ(image.stateTint(), button.pressedColor);  // the pressed look lingers a moment
   for (int i = 0; i < 12; ++i) engine.Step();
   EXPECT_EQ(image.stateTint(), Color::White());
+  EXPECT_NEAR(o.transform().localScale().x, 1.0f, 1e-6f);  // back to its resting size
   EXPECT_EQ(indices.size(), 1u);
 }
 
