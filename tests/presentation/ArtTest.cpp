@@ -40,7 +40,25 @@ const Expected kArt[] = {
     {"furniture_0", 16, 12, false},
     {"cat_white_sit_0", 16, 16, false},
     {"cat_white_sit_1", 16, 16, false},
+    {"tile_floor", 16, 16, true},
+    {"tile_floor_2", 16, 16, true},
+    {"tile_floor_3", 16, 16, true},
+    {"tile_box", 16, 16, true},
 };
+
+// The lightness (0..1) of a pixel 0xRRGGBBAA.
+float Lightness(std::uint32_t p) {
+  const float r = static_cast<float>((p >> 24) & 0xFFu) / 255.0f;
+  const float g = static_cast<float>((p >> 16) & 0xFFu) / 255.0f;
+  const float b = static_cast<float>((p >> 8) & 0xFFu) / 255.0f;
+  return 0.2126f * r + 0.7152f * g + 0.0722f * b;
+}
+
+float MeanLightness(const std::vector<std::uint32_t>& pixels) {
+  float sum = 0;
+  for (std::uint32_t p : pixels) sum += Lightness(p);
+  return pixels.empty() ? 0 : sum / static_cast<float>(pixels.size());
+}
 
 std::vector<std::uint32_t> Pixels(const Sprite& s) {
   std::vector<std::uint32_t> out;
@@ -81,6 +99,19 @@ TEST_F(ArtTest, EverySpriteIsThereAtItsSizeAndFullyColoured) {
       EXPECT_GT(opaque, e.width * e.height / 4);
     }
   }
+}
+
+// Opened floor and crates tell apart at a glance without hue: the floor is much lighter, and
+// the crate stands in a dark frame all round.
+TEST_F(ArtTest, OpenedFloorIsFarLighterThanACrateInItsDarkFrame) {
+  const std::vector<std::uint32_t> box = Of("tile_box");
+  ASSERT_EQ(box.size(), 256u);
+  for (const char* floor : {"tile_floor", "tile_floor_2", "tile_floor_3"})
+    EXPECT_GT(MeanLightness(Of(floor)), MeanLightness(box) + 0.25f) << floor;
+  for (int i = 0; i < 16; ++i)
+    for (std::size_t at : {static_cast<std::size_t>(i), static_cast<std::size_t>(240 + i),
+                           static_cast<std::size_t>(16 * i), static_cast<std::size_t>(16 * i + 15)})
+      EXPECT_LT(Lightness(box[at]), 0.15f) << at;
 }
 
 TEST_F(ArtTest, AnimationFramesDiffer) {
