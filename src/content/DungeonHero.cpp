@@ -150,6 +150,7 @@ void LinkDungeonHero(DungeonRefs& refs) {
   text("goldfishvalueText", player->goldfishvalueText);
   text("catflagvalueText", player->catflagvalueText);
   text("bombvalueText", player->bombvalueText);
+  text("askAdText", player->askAdText);
 
   auto object = [&refs](const char* name, engine::Ref<GameObject>& field) {
     if (GameObject* o = refs.Object(name)) field = o;

@@ -35,17 +35,19 @@ struct Article {
   const char* sprite;
   const char* kor;
   const char* eng;
+  const char* jpn;
   const char* priceLabel;
   const char* buy;
   const char* sell;
 };
 
 constexpr Article kArticles[] = {
-    {"goldfish", "ui_goldfish", "황금 물고기", "Gold fish", "goldfishvalueText",
+    {"goldfish", "ui_goldfish", "황금 물고기", "Gold fish", "金の魚", "goldfishvalueText",
      "Player.BuyGoldFish", "Player.SellGoldFish"},
-    {"catflag", "ui_catflag", "고양이 깃발", "Cat flag", "catflagvalueText", "Player.BuyCatFlag",
-     "Player.SellCatFlag"},
-    {"bomb", "ui_bomb", "폭탄", "Bomb", "bombvalueText", "Player.BuyBomb", "Player.SellBomb"},
+    {"catflag", "ui_catflag", "고양이 깃발", "Cat flag", "ネコの旗", "catflagvalueText",
+     "Player.BuyCatFlag", "Player.SellCatFlag"},
+    {"bomb", "ui_bomb", "폭탄", "Bomb", "爆弾", "bombvalueText", "Player.BuyBomb",
+     "Player.SellBomb"},
 };
 constexpr float kColumnGap = 304;
 
@@ -65,7 +67,7 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   Picture(scene, "shop_" + key + "Picture", column, a.sprite, {0, 112}, 96);
   Text& name = kit::MakeText(scene, "shop_" + key + "Name", column, a.kor, {0.5f, 0.5f}, {0, 40},
                              {256, 48}, 32, Align::MiddleCenter, kCardText);
-  kit::Words(name, a.kor, a.eng);
+  kit::Words(name, a.kor, a.eng, a.jpn);
 
   // The price in carried fish: the fish picture and the figure.
   Picture(scene, "shop_" + key + "PriceFish", column, "ui_fish", {-32, -8}, 40);
@@ -76,15 +78,15 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   // What the hero has of it.
   Text& owned = kit::MakeText(scene, "shop_" + key + "Owned", column, "보유", {0.5f, 0.5f},
                               {-40, -56}, {112, 40}, 32, Align::MiddleRight, kCardText);
-  kit::Words(owned, "보유", "Have");
+  kit::Words(owned, "보유", "Have", "所持");
   Text& stock = kit::MakeText(scene, "shop_" + key + "Stock", column, "0", {0.5f, 0.5f}, {64, -56},
                               {80, 40}, 32, Align::MiddleLeft, kCardText);
   refs.Keep(stock.gameObject());
 
   kit::LabelledButton(scene, "shop_" + key + "Buy", column, a.buy, {0.5f, 0.5f}, {-64, -128},
-                      {120, 72}, "사기", "Buy");
+                      {120, 72}, "사기", "Buy", "買う");
   kit::LabelledButton(scene, "shop_" + key + "Sell", column, a.sell, {0.5f, 0.5f}, {64, -128},
-                      {120, 72}, "팔기", "Sell");
+                      {120, 72}, "팔기", "Sell", "売る");
 }
 
 void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -100,15 +102,16 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       kit::MakeImage(scene, "shopCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {960, 608});
   Text& title = kit::MakeText(scene, "shopTitle", card, "물고기 상점", {0.5f, 1}, {0, -64},
                               {640, 64}, 48, Align::MiddleCenter, kGold);
-  kit::Words(title, "물고기 상점", "Fish Shop");
+  kit::Words(title, "물고기 상점", "Fish Shop", "魚のお店");
   GameObject& close = kit::MakeButton(scene, "shopClose", card, "Player.DisableShop", "ui_close",
                                       {1, 1}, {-64, -64}, {64, 64});
   refs.Keep(close);
 
-  // The fish the hero carries, which pay for everything here.
-  Text& carried = kit::MakeText(scene, "shopFishCaption", card, "가진 물고기", {0.5f, 1},
-                                {-184, -136}, {320, 48}, 32, Align::MiddleRight, kCardText);
-  kit::Words(carried, "가진 물고기", "Your fish");
+  // The fish the hero carries on this run, which pay for everything here (not the saved
+  // total of the status display).
+  Text& carried = kit::MakeText(scene, "shopFishCaption", card, "이번 탐험의 물고기", {0.5f, 1},
+                                {-184, -136}, {400, 48}, 32, Align::MiddleRight, kCardText);
+  kit::Words(carried, "이번 탐험의 물고기", "Fish on this run", "今回の冒険の魚");
   Picture(scene, "shopFishPicture", card, "ui_fish", {8, -136}, 48, {0.5f, 1});
   Text& fish = kit::MakeText(scene, "shopFishText", card, "0", {0.5f, 1}, {120, -136}, {160, 48},
                              32, Align::MiddleLeft, kGold);
@@ -127,7 +130,7 @@ void BuildControl(Scene& scene, DungeonRefs& refs) {
   refs.Keep(control);
   Text& label = kit::MakeText(scene, "shopButtonText", *ui, "상점", {1, 1}, {-168, -148}, {112, 48},
                               32, Align::MiddleRight, kCardText);
-  kit::Words(label, "상점", "Shop");
+  kit::Words(label, "상점", "Shop", "お店");
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   GameObject& canvas = kit::MakeCanvas(scene, "IntroCanvas", kTitleOrder);
   canvas.transform().SetParent(&intro.transform(), false);
   refs.objects["introUI"] = &intro;
+  refs.objects["IntroCanvas"] = &canvas;
 
   // Drawn first, so that the title text and the start control stand on them.
   FadeInAfterMinutes& band = FadeInImage(scene, "temp1", canvas, "", {0.5f, 0.5f}, {0, 158},
@@ -139,6 +140,7 @@ void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   auto& words = label.gameObject().AddComponent<MultiLanguage>();
   words.kor = "시작";
   words.eng = "Start";
+  words.jpn = "スタート";
 
   refs.introPlay = &start;
   refs.objects["introPlay"] = &start;

@@ -41,12 +41,7 @@ constexpr Color kDrawFrame{1.0f, 0.9f, 0.45f, 0.55f};
 constexpr Color kDrawStrip{0.06f, 0.05f, 0.09f, 0.7f};
 constexpr float kFrameThickness = 12;
 
-void Words(Text& text, const std::string& kor, const std::string& eng) {
-  auto& words = text.gameObject().AddComponent<MultiLanguage>();
-  words.kor = kor;
-  words.eng = eng;
-  text.text = kor;
-}
+using kit::Words;
 
 // Images of the overlay that only show: the pointer goes through them to the board.
 GameObject& Picture(Scene& scene, const std::string& name, GameObject& parent,
@@ -65,10 +60,10 @@ void BuildMineFlagIcon(Scene& scene, DungeonRefs& refs, GameObject& ui) {
   refs.Keep(icon);
   Text& shadow = kit::MakeText(scene, "flagTextShadow", ui, "깃발", {0, 0}, {107, 37}, {160, 48},
                                32, Align::MiddleCenter, kShadow);
-  Words(shadow, "깃발", "Flag");
+  Words(shadow, "깃발", "Flag", "旗");
   Text& label = kit::MakeText(scene, "flagText", ui, "깃발", {0, 0}, {104, 40}, {160, 48}, 32,
                               Align::MiddleCenter, kCream);
-  Words(label, "깃발", "Flag");
+  Words(label, "깃발", "Flag", "旗");
 }
 
 void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -89,7 +84,8 @@ void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       Picture(scene, "drawModeStrip", overlay, "", {0.5f, 1}, {0, -136}, {720, 56}, kDrawStrip);
   Text& caption = kit::MakeText(scene, "drawModeText", strip, "", {0.5f, 0.5f}, {0, 2}, {704, 48},
                                 32, Align::MiddleCenter, kCream);
-  Words(caption, "그리기 모드: 눌러서 선을 그으세요", "Draw mode: press and drag a line");
+  Words(caption, "그리기 모드: 눌러서 선을 그으세요", "Draw mode: press and drag a line",
+        "お絵かきモード：押したままなぞって線を引こう");
   overlay.SetActive(false);
 }
 

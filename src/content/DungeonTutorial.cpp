@@ -45,14 +45,18 @@ constexpr Color kTrack{0.06f, 0.05f, 0.09f, 0.9f};
 constexpr Vector2 kShadowOffset{3, -3};
 // A board cell in the page pictures: 16 pixels shown five times larger.
 constexpr float kCell = 80;
-constexpr Vector2 kPageSize{1152, 576};
+// Wide enough for the door card of the last page beside the icon rows.
+constexpr Vector2 kPageSize{1248, 576};
 constexpr Vector2 kPageCentre{0, -56};
 constexpr int kPages = 5;
 
-// The start-up language's form of a text with two forms.
-const std::string& TwoForm(const std::string& kor, const std::string& eng) {
+// The start-up language's form of a text with three forms.
+const std::string& ThreeForm(const std::string& kor, const std::string& eng,
+                             const std::string& jpn) {
   SaveManager* save = SaveManager::instance.get();
-  return save && save->language == SaveManager::Language::Korea ? kor : eng;
+  if (save && save->language == SaveManager::Language::Korea) return kor;
+  if (save && save->language == SaveManager::Language::Japan) return jpn;
+  return eng;
 }
 
 // A full-screen panel: a dim backdrop that also keeps touches off whatever lies under it.
@@ -106,24 +110,24 @@ Text& PageText(Scene& scene, DungeonRefs& refs, const std::string& name, GameObj
 
 GameObject& Page(Scene& scene, DungeonRefs& refs, GameObject& tutorial, const std::string& name,
                  int number, const std::string& operation, const std::string& kor,
-                 const std::string& eng) {
+                 const std::string& eng, const std::string& jpn) {
   GameObject& page =
       kit::MakeImage(scene, name, tutorial, "ui_panel", {0.5f, 0.5f}, kPageCentre, kPageSize);
   page.AddComponent<Panel>();
   refs.Keep(page);
   kit::MakeText(scene, name + "Number", page,
-                std::to_string(number) + " / " + std::to_string(kPages), {0, 0}, {144, 96},
+                std::to_string(number) + " / " + std::to_string(kPages), {0, 0}, {176, 96},
                 {144, 48}, 32, Align::MiddleCenter, kGold);
-  GameObject& next = LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-216, 96},
-                                    {304, 80}, kor, eng);
+  GameObject& next = LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-248, 96},
+                                    {304, 80}, kor, eng, jpn);
   refs.Keep(next);
   page.SetActive(false);
   return page;
 }
 
 void CanMovePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "CanMove", 1, "GameManager.GoToMakeVisible", "다음", "Next");
+  GameObject& page = Page(scene, refs, tutorial, "CanMove", 1, "GameManager.GoToMakeVisible",
+                          "다음", "Next", "次へ");
   // A bright cell beside the cat can be walked to; a dark one cannot.
   CellPicture(scene, "canMoveCat", page, true, {-472, 56}, "hero_white_idle_0");
   GameObject& bright = CellPicture(scene, "canMoveBright", page, true, {-392, 56});
@@ -142,8 +146,8 @@ void CanMovePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 }
 
 void MakeVisiblePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "MakeVisible", 2, "GameManager.GoToMineNextTo", "다음", "Next");
+  GameObject& page = Page(scene, refs, tutorial, "MakeVisible", 2, "GameManager.GoToMineNextTo",
+                          "다음", "Next", "次へ");
   // Touching the dark beside the cat lights it.
   CellPicture(scene, "visibleCat", page, true, {-480, 56}, "hero_white_idle_0");
   GameObject& dark = CellPicture(scene, "visibleDark", page, false, {-400, 56});
@@ -158,8 +162,8 @@ void MakeVisiblePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 }
 
 void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "MineNextTo", 3, "GameManager.GoToFlagAppear", "다음", "Next");
+  GameObject& page = Page(scene, refs, tutorial, "MineNextTo", 3, "GameManager.GoToFlagAppear",
+                          "다음", "Next", "次へ");
   // A 2 among its eight neighbours, two of them mines (shown here, hidden in play).
   const float xs[] = {-352, -272, -192};
   const float ys[] = {136, 56, -24};
@@ -182,8 +186,8 @@ void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 }
 
 void FlagAppearPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "flagappear", 4, "GameManager.GoToIconDesc", "다음", "Next");
+  GameObject& page = Page(scene, refs, tutorial, "flagappear", 4, "GameManager.GoToIconDesc",
+                          "다음", "Next", "次へ");
   // Holding a dark cell for a moment lays a marker on it.
   CellPicture(scene, "holdCat", page, true, {-480, 56}, "hero_white_idle_0");
   GameObject& held = CellPicture(scene, "holdDark", page, false, {-400, 56});
@@ -201,8 +205,8 @@ void FlagAppearPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 }
 
 void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "시작!", "Start!");
+  GameObject& page = Page(scene, refs, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "시작!",
+                          "Start!", "スタート！");
   // The status display's icons from left to right, then the ranking; the texts follow them.
   struct Row {
     const char* icon;
@@ -219,22 +223,23 @@ void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   };
   float y = 176;
   for (const Row& row : rows) {
-    Picture(scene, std::string(row.text) + "Icon", page, row.icon, {-464, y}, 48);
-    PageText(scene, refs, row.text, page, row.korean, {-64, y}, {720, 56}, Align::MiddleLeft);
+    Picture(scene, std::string(row.text) + "Icon", page, row.icon, {-480, y}, 48);
+    PageText(scene, refs, row.text, page, row.korean, {-80, y}, {720, 56}, Align::MiddleLeft);
     y -= 60;
   }
 
   // The goal of every stage, beside the icons.
+  // Wide enough for the longest line of the door's words without a break of its own.
   GameObject& door = kit::MakeImage(scene, "nextstagedoor", page, "ui_panel_dark", {0.5f, 0.5f},
-                                    {344, 24}, {288, 368});
+                                    {340, 24}, {336, 368});
   door.GetComponent<engine::Image>()->raycastTarget = false;
   Picture(scene, "nextstagedoorPicture", door, "ui_door_hint", {0, 104}, 96);
   const std::string korean = "숨겨진 문\n숨겨진 문을\n찾아서 다음\n스테이지로!";
   Text& shadow =
       PageText(scene, refs, "nextstagedoorText2", door, korean,
-               {kShadowOffset.x, -48 + kShadowOffset.y}, {288, 208}, Align::MiddleCenter, kShadow);
+               {kShadowOffset.x, -48 + kShadowOffset.y}, {320, 208}, Align::MiddleCenter, kShadow);
   (void)shadow;
-  PageText(scene, refs, "nextstagedoorText1", door, korean, {0, -48}, {288, 208});
+  PageText(scene, refs, "nextstagedoorText1", door, korean, {0, -48}, {320, 208});
 }
 
 // The card a praise ("Nice ^^", "Good ^^") shows on; built before the pages, so that it lies
@@ -245,7 +250,7 @@ void PraiseCard(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   refs.Keep(card);
   Picture(scene, "tutoPraiseCat", card, "hero_white_smile_0", {0, 56}, 160);
   GameObject& ok = LabelledButton(scene, "tutoPraiseOk", card, "TutorialPanel.Close", {0.5f, 0},
-                                  {0, 80}, {256, 80}, "좋아요!", "OK!");
+                                  {0, 80}, {256, 80}, "좋아요!", "OK!", "わかった！");
   refs.Keep(ok);
   card.SetActive(false);
 }
@@ -255,7 +260,9 @@ void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   GameObject& veil = kit::MakeImage(scene, "tutorialshadow", tutorial, "", {0.5f, 0.5f}, {0, 0},
                                     {1280, 800}, kVeil);
   veil.GetComponent<engine::RectTransform>()->Stretch();
-  veil.AddComponent<engine::Button>().operation = "GameManager.HideTutorialShadow";
+  auto& veilButton = veil.AddComponent<engine::Button>();
+  veilButton.operation = "GameManager.HideTutorialShadow";
+  veilButton.pressedScale = 1;  // the whole screen is the control: it does not sink
   veil.AddComponent<Panel>();
   refs.Keep(veil);
   GameObject& card =
@@ -264,10 +271,11 @@ void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   Text& words = kit::MakeText(scene, "tutorialWelcomeText", card, "", {0.5f, 0.5f}, {0, 40},
                               {640, 160}, 32, Align::MiddleCenter, kCardText);
   words.lineSpacing = 1.2f;
-  Words(words, "어서 와요!\n처음이라면 놀이 방법을 알려 줄게요.", "Welcome!\nHere is how to play.");
+  Words(words, "어서 와요!\n처음이라면 놀이 방법을 알려 줄게요.", "Welcome!\nHere is how to play.",
+        "ようこそ！\n遊び方を教えるね。");
   Text& touch = kit::MakeText(scene, "tutorialWelcomeTouch", card, "", {0.5f, 0}, {0, 64},
                               {640, 48}, 32, Align::MiddleCenter, kGold);
-  Words(touch, "화면을 터치하세요", "Touch the screen");
+  Words(touch, "화면을 터치하세요", "Touch the screen", "画面にタッチしてね");
 }
 
 void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -275,8 +283,9 @@ void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   PraiseCard(scene, refs, tutorial);
   // The panel's message: its heading, and the praise of the practical steps. Set in code
   // ("Let's move", "Nice ^^", "Good ^^"), so its first words come from the start-up language.
-  Text& message = kit::MakeText(scene, "tutoText", tutorial, TwoForm("놀이 방법", "How to play"),
-                                {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
+  Text& message =
+      kit::MakeText(scene, "tutoText", tutorial, ThreeForm("놀이 방법", "How to play", "遊び方"),
+                    {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
   refs.Keep(message.gameObject());
   CanMovePage(scene, refs, tutorial);
   MakeVisiblePage(scene, refs, tutorial);
@@ -291,7 +300,8 @@ void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 
 // A strip under the status display; it never takes a touch meant for the board.
 void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::string& name,
-              const std::string& icon, const std::string& kor, const std::string& eng) {
+              const std::string& icon, const std::string& kor, const std::string& eng,
+              const std::string& jpn) {
   GameObject& strip = kit::MakeImage(scene, name, parent, "ui_strip", {0.5f, 1}, {0, -152},
                                      {896, 72}, Color(1, 1, 1, 0.92f));
   strip.GetComponent<engine::Image>()->raycastTarget = false;
@@ -299,16 +309,16 @@ void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::st
   Picture(scene, name + "Icon", strip, icon, {48, 0}, 48, {0, 0.5f});
   Text& line = kit::MakeText(scene, name + "Line", strip, kor, {0.5f, 0.5f}, {32, 0}, {800, 64}, 32,
                              Align::MiddleCenter, kCardText);
-  Words(line, kor, eng);
+  Words(line, kor, eng, jpn);
   strip.SetActive(false);
 }
 
 void BuildPlayHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& parent = refs.statusDisplay ? *refs.statusDisplay : canvas;
   PlayHint(scene, refs, parent, "moveText", "tuto_finger", "밝은 곳을 터치하면 걸어가요",
-           "Touch a bright place to walk there");
+           "Touch a bright place to walk there", "明るいところにタッチして歩こう");
   PlayHint(scene, refs, parent, "arrowText", "tuto_clock", "어두운 곳을 1초 동안 눌러 보세요",
-           "Hold a dark place for 1 second");
+           "Hold a dark place for 1 second", "暗いところを1秒ほど押してみよう");
 }
 
 // ---------------------------------------------------------------- settings
@@ -343,7 +353,7 @@ void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
   refs.Keep(box);
   Text& title = kit::MakeText(scene, "volumeTitle", box, "", {0.5f, 1}, {0, -80}, {512, 64}, 48,
                               Align::MiddleCenter, kCardText);
-  Words(title, "소리 크기", "Volume");
+  Words(title, "소리 크기", "Volume", "音量");
   refs.Keep(kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl",
                             "ui_close", {1, 1}, {-64, -64}, {64, 64}));
   // The hero's two outputs; the sliders move together.
@@ -352,16 +362,18 @@ void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
     const char* operation;
     const char* kor;
     const char* eng;
+    const char* jpn;
     float y;
   };
   const Row rows[] = {
-      {"slider", "GameManager.VolumeControl", "고양이 목소리", "Cat's voice", 24},
-      {"slider2", "GameManager.VolumeControl2", "발소리와 터치", "Steps, taps", -88},
+      {"slider", "GameManager.VolumeControl", "고양이 목소리", "Cat's voice", "ネコの声", 24},
+      {"slider2", "GameManager.VolumeControl2", "발소리와 터치", "Steps, taps", "足音とタッチ",
+       -88},
   };
   for (const Row& row : rows) {
     Text& label = kit::MakeText(scene, std::string(row.name) + "Label", box, "", {0.5f, 0.5f},
                                 {-152, row.y}, {240, 48}, 32, Align::MiddleLeft, kCardText);
-    Words(label, row.kor, row.eng);
+    Words(label, row.kor, row.eng, row.jpn);
     GameObject& track =
         VolumeSlider(scene, row.name, box, {128, row.y}, row.operation).gameObject();
     refs.Keep(track);
@@ -375,7 +387,7 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       kit::MakeImage(scene, "settingCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
   Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -96}, {448, 64},
                               48, Align::MiddleCenter, kCardText);
-  Words(title, "설정", "Settings");
+  Words(title, "설정", "Settings", "設定");
   GameObject& close =
       kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
                       {1, 1}, {-64, -64}, {64, 64});
@@ -388,6 +400,7 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
     const char* icon;
     const char* kor;
     const char* eng;
+    const char* jpn;
     Vector2 at;
   };
   const Control controls[] = {
@@ -396,24 +409,28 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
        "tuto_speaker",
        "소리 크기",
        "Volume",
+       "音量",
        {-136, 72}},
       {"tutorialButton",
        "GameManager.SeeTutorial",
        "tuto_book",
        "놀이 방법",
        "How to play",
+       "遊び方",
        {136, 72}},
       {"drawModeButton",
        "GameManager.DrawMode",
        "ui_pen",
        "그리기 모드",
        "Draw mode",
+       "お絵かき",
        {-136, -104}},
       {"reStageButton",
        "GameManager.ReStage",
        "ui_close",
        "포기하고 집으로",
        "Give up",
+       "あきらめて帰る",
        {136, -104}},
   };
   for (const Control& c : controls) {
@@ -423,7 +440,7 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
     Picture(scene, std::string(c.name) + "Icon", button, c.icon, {0, 24}, 48);
     Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, c.kor, {0.5f, 0.5f},
                                 {0, -32}, {240, 48}, 32, Align::MiddleCenter, kCardText);
-    Words(label, c.kor, c.eng);
+    Words(label, c.kor, c.eng, c.jpn);
   }
   // Drawing happens on the board: the panel makes way (and the game runs again).
   if (auto* draw = refs.Object("drawModeButton")->GetComponent<engine::Button>()) {
@@ -463,6 +480,9 @@ void LinkDungeonTutorial(DungeonRefs& refs) {
       panel->pages.push_back(ObjectOf(refs, page));
     panel->message = TextOf(refs, "tutoText");
     panel->praise = ObjectOf(refs, "tutoPraise");
+    for (const char* hint : {"moveText", "arrowText"}) panel->hints.push_back(ObjectOf(refs, hint));
+    if (GameObject* title = refs.Object("IntroCanvas"))
+      panel->behind.push_back(title->GetComponent<engine::Canvas>());
   }
 
   GameManager* gm = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;

@@ -43,7 +43,8 @@ using kit::kGold;
 using kit::kShadow;
 
 // Colours of the run's interface.
-constexpr Color kBar{0.06f, 0.05f, 0.09f, 0.78f};
+// Opaque, so that the board's digits never show through the figures.
+constexpr Color kBar{0.06f, 0.05f, 0.09f, 1.0f};
 constexpr Color kHpBlue{0.45f, 0.7f, 1.0f, 1.0f};
 using kit::kCardText;  // light on the dark cards
 // The offset of a text's pixel shadow.
@@ -140,6 +141,10 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   refs.Keep(fishobj);
   ShadowedText(scene, refs, "fishText", "fishText1", fish, "0", {0, 0.5f}, {104, 2}, {80, 48}, 32,
                Align::MiddleLeft, kCream);
+  // The saved total, which the shop's carried fish are not: a small caption says which.
+  Text& saved = kit::MakeText(scene, "fishTotalCaption", fish, "", {0.5f, 0}, {0, 10}, {144, 16},
+                              16, Align::MiddleCenter, kCream);
+  Words(saved, "모은 물고기", "Saved fish", "貯めた魚");
 
   Counter pen = MakeCounter(scene, refs, bar, "penGroup", 464, "penIcon", "ui_pen", "penText",
                             "penText1", "1");
@@ -148,8 +153,15 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
               "fakeflagText2", "0");
   MakeCounter(scene, refs, bar, "bombGroup", 736, "bombobj", "ui_bomb", "bombText1", "bombText2",
               "0");
-  MakeCounter(scene, refs, bar, "goldfishGroup", 872, "goldfishIcon", "ui_goldfish",
-              "goldfishText1", "goldfishText2", "0");
+  // Gold fish are eaten by hand: their counter is the control that eats one, framed as a
+  // button so that it reads as one and shows the press.
+  Counter gold = MakeCounter(scene, refs, bar, "goldfishGroup", 872, "goldfishIcon", "ui_goldfish",
+                             "goldfishText1", "goldfishText2", "0");
+  auto& frame = gold.group->AddComponent<engine::Image>();
+  frame.sprite = engine::Engine::Get().assets().GetSprite("ui_button");
+  gold.icon->GetComponent<engine::Image>()->raycastTarget = false;
+  gold.group->AddComponent<engine::Button>().operation = "Player.EatGoldFish";
+  refs.Keep(*gold.group);
 
   ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : " + std::to_string(level),
                {1, 0.5f}, {-216, 2}, {208, 48}, 32, Align::MiddleCenter, kGold);
@@ -173,7 +185,7 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   refs.Keep(dig);
   Text& digLabel = kit::MakeText(scene, "digText", ui, "파기", {1, 0}, {-104, 40}, {160, 48}, 32,
                                  Align::MiddleCenter, kCream);
-  Words(digLabel, "파기", "Dig");
+  Words(digLabel, "파기", "Dig", "掘る");
 
   ui.SetActive(false);
 }
@@ -182,14 +194,17 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
 
 void BuildResult(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& result = ScreenPanel(scene, refs, "resultImg", canvas);
-  result.AddComponent<engine::Button>().operation = "GameManager.ShowFindItem";
-  kit::MakeImage(scene, "resultPicture", result, "ui_result", {0.5f, 0.5f}, {0, 48}, {384, 256});
+  auto& touch = result.AddComponent<engine::Button>();
+  touch.operation = "GameManager.ShowFindItem";
+  touch.pressedScale = 1;  // the whole screen is the control: it does not sink
+  // Below the play hints' strip, which may still be shown under the panel.
+  kit::MakeImage(scene, "resultPicture", result, "ui_result", {0.5f, 0.5f}, {0, -16}, {384, 256});
   Text& title = kit::MakeText(scene, "resultTitle", result, "스테이지 클리어!", {0.5f, 0.5f},
-                              {0, 240}, {800, 64}, 48, Align::MiddleCenter, kGold);
-  Words(title, "스테이지 클리어!", "Stage Clear!");
+                              {0, 160}, {800, 64}, 48, Align::MiddleCenter, kGold);
+  Words(title, "스테이지 클리어!", "Stage Clear!", "ステージクリア！");
   Text& hint = kit::MakeText(scene, "resultHint", result, "화면을 터치하세요", {0.5f, 0.5f},
-                             {0, -144}, {800, 48}, 32, Align::MiddleCenter, kCream);
-  Words(hint, "화면을 터치하세요", "Touch to continue");
+                             {0, -176}, {800, 48}, 32, Align::MiddleCenter, kCream);
+  Words(hint, "화면을 터치하세요", "Touch to continue", "タッチして次へ");
   result.SetActive(false);
 }
 
@@ -207,7 +222,7 @@ void BuildFoundPiece(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   image->raycastTarget = false;
   refs.Keep(picture);
   LabelledButton(scene, "getButton", card, "FindItem.GetButton", {0.5f, 0}, {0, 72}, {288, 80},
-                 "가져가기", "Take it");
+                 "가져가기", "Take it", "もらう");
   panel.SetActive(false);
 }
 
@@ -217,11 +232,14 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   card.transform().SetLocalEulerAngles({0, 0, kOfferCardTurn});
   Text& caption = kit::MakeText(scene, "askAdText", card, "", {0.5f, 1}, {0, -112}, {576, 160}, 32,
                                 Align::MiddleCenter, kCardText);
-  Words(caption, "수고했어요!\n이제 집으로 돌아가요.", "Well done!\nTime to go home.");
+  // The words of a found piece; a death writes its own when it shows the panel.
+  Words(caption, "수고했어요!\n이제 집으로 돌아가요.", "Well done!\nTime to go home.",
+        "お疲れさま！\nそろそろ家に帰ろう。");
+  refs.Keep(caption.gameObject());
   // The advert's control waits, hidden, for the advert service.
-  GameObject& advert =
-      LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0}, {0, 176},
-                     {448, 80}, "광고 보고 물고기 두 배", "Watch an ad: fish x2");
+  GameObject& advert = LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0},
+                                      {0, 176}, {448, 80}, "광고 보고 물고기 두 배",
+                                      "Watch an ad: fish x2", "広告を見て魚を2倍に");
   // What the advert pays, written the first time the offer shows it.
   Text& pays = kit::MakeText(scene, "AskRewardText", advert, "", {0.5f, 1}, {0, 28}, {448, 40}, 28,
                              Align::MiddleCenter, kit::kGold);
@@ -229,7 +247,7 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   advert.SetActive(false);
   refs.Keep(advert);
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
-                                    {0, 72}, {320, 80}, "집으로", "Go home");
+                                    {0, 72}, {320, 80}, "집으로", "Go home", "家に帰る");
   refs.Keep(home);
   offer.SetActive(false);
 }
@@ -289,11 +307,12 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       ->preserveAspect = true;
   Text& ask = kit::MakeText(scene, "bonusText", card, "", {0.5f, 0.5f}, {0, 0}, {544, 112}, 32,
                             Align::MiddleCenter, kCardText);
-  Words(ask, "보너스 방이에요!\n선물을 받을까요?", "A bonus room!\nWill you take the gift?");
+  Words(ask, "보너스 방이에요!\n선물을 받을까요?", "A bonus room!\nWill you take the gift?",
+        "ボーナスルームだ！\nプレゼントをもらう？");
   LabelledButton(scene, "bonusYes", card, "GameManager.GetFish", {0.5f, 0}, {-136, 80}, {240, 80},
-                 "받기", "Take");
+                 "받기", "Take", "もらう");
   LabelledButton(scene, "bonusNo", card, "GameManager.NoWatchVideoForBonusRoom", {0.5f, 0},
-                 {136, 80}, {240, 80}, "괜찮아요", "No thanks");
+                 {136, 80}, {240, 80}, "괜찮아요", "No thanks", "いらない");
   panel.SetActive(false);
 
   GameObject& target = scene.Create("targetinbonusroom");

@@ -59,9 +59,11 @@ engine::GameObject& MakeButton(engine::Scene& scene, const std::string& name,
                                const std::string& sprite, engine::Vector2 anchor,
                                engine::Vector2 offset, engine::Vector2 size);
 
-// Gives a scene text its Korean and English forms (MultiLanguage picks one when the scene
-// starts); the Korean form shows until then.
-void Words(engine::Text& text, const std::string& kor, const std::string& eng);
+// Gives a scene text its Korean, English and Japanese forms (MultiLanguage picks one when the
+// scene starts; without a Japanese form a Japanese device shows the English one); the Korean
+// form shows until then.
+void Words(engine::Text& text, const std::string& kor, const std::string& eng,
+           const std::string& jpn = "");
 
 // The light lettering of buttons and cards.
 constexpr engine::Color kCardText{1.0f, 0.94f, 0.78f, 1.0f};
@@ -71,12 +73,12 @@ constexpr engine::Color kGold{1.0f, 0.84f, 0.35f, 1.0f};   // titles
 constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};   // pixel shadows behind texts
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.62f};     // backdrops behind panels
 
-// A rounded button that calls `operation`, with a Korean/English caption.
+// A rounded button that calls `operation`, with a Korean/English/Japanese caption.
 engine::GameObject& LabelledButton(engine::Scene& scene, const std::string& name,
                                    engine::GameObject& parent, const std::string& operation,
                                    engine::Vector2 anchor, engine::Vector2 offset,
                                    engine::Vector2 size, const std::string& kor,
-                                   const std::string& eng);
+                                   const std::string& eng, const std::string& jpn = "");
 
 // A template by name, with the sprite behaviours read from it and the builder of its tree.
 engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,

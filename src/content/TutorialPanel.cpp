@@ -40,9 +40,28 @@ void TutorialPanel::Close() {
   if (gm && save && !save->tutoArrow) gm->ArrowTutorial();
 }
 
+void TutorialPanel::KeepClear(bool open) {
+  for (const auto& canvas : behind)
+    if (engine::Canvas* c = canvas.get(); c && c->enabled() == open) c->SetEnabled(!open);
+  if (open) {
+    for (const auto& hint : hints) {
+      engine::GameObject* h = hint.get();
+      if (!h || !h->activeSelf()) continue;
+      h->SetActive(false);
+      putAway_.push_back(hint);
+    }
+    return;
+  }
+  for (const auto& hint : putAway_)
+    if (engine::GameObject* h = hint.get()) h->SetActive(true);
+  putAway_.clear();
+}
+
 void TutorialPanel::Update() {
   engine::GameObject* shown = panel.get();
-  if (!shown || !shown->activeSelf()) return;
+  const bool open = shown && shown->activeInHierarchy();
+  KeepClear(open);
+  if (!open) return;
   // Opening the tutorial shows its message with the first page; the praise steps show the
   // panel alone, which would bring back the page last seen without the message.
   engine::Text* words = message.get();

@@ -1,6 +1,7 @@
 // Player: the hero's state, pickups, damage and healing, labels, animation, sounds and death.
 #include "hero/Player.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/AudioManager.h"
@@ -20,6 +21,7 @@
 #include "presentation/GettingBigger.h"
 #include "presentation/ObjectPooler.h"
 #include "run/GameManager.h"
+#include "run/MultiLanguage.h"
 
 namespace quillavo {
 
@@ -47,6 +49,26 @@ bool Korean() {
 const std::string& Pick(const std::string& korean, const std::string& english) {
   return Korean() ? korean : english;
 }
+
+// Texts of the hero's own with a Japanese form, in the run language.
+const std::string& Pick3(const std::string& korean, const std::string& english,
+                         const std::string& japanese) {
+  if (Korean()) return korean;
+  const bool japaneseRun =
+      GameManager::instance && GameManager::instance->language == GameManager::Language::Japanese;
+  return japaneseRun ? japanese : english;
+}
+
+const std::string kDeathCaptionKo = "앗, 쓰러지고 말았어요!\n집에서 쉬고 다시 도전해요.";
+const std::string kDeathCaptionEn = "Oh no, you fainted!\nRest at home and try again.";
+const std::string kDeathCaptionJa = "やられちゃった…\n家で休んで、また挑戦しよう。";
+const std::string kNoFishKo = "물고기가 모자라요";
+const std::string kNoFishEn = "Not enough fish";
+const std::string kNoFishJa = "魚が足りません";
+// A refused purchase flashes the article's price in red for a moment (real time: the shop
+// pauses the game).
+const engine::Color kRefusedRed{1.0f, 0.25f, 0.25f, 1.0f};
+constexpr float kRefusedSeconds = 0.4f;
 
 int ShownNumber(const engine::Text& text, int fallback) {
   int value = 0;
@@ -282,7 +304,9 @@ void Player::BombDamageFromEnemy() {
     hp = 0;
     Death();
   }
-  maxhp -= 2;
+  // The maximum never falls below 1, and the hit points never stand above it.
+  maxhp = std::max(1, maxhp - 2);
+  hp = std::min(hp, maxhp);
   RefreshHPText();
   ChangeTotalHPText(std::to_string(maxhp));
 }
@@ -648,13 +672,13 @@ void Player::StopAudio() {
 // fish shop
 
 void Player::BuyGoldFish() {
-  Buy(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish);
+  Buy(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish, goldfishvalueText);
 }
 void Player::BuyCatFlag() {
-  Buy(fakeflag, &GameManager::catFlagValue, &Player::ChangeFakeFlagText);
+  Buy(fakeflag, &GameManager::catFlagValue, &Player::ChangeFakeFlagText, catflagvalueText);
 }
 void Player::BuyBomb() {
-  Buy(bomb, &GameManager::bombValue, &Player::ChangeBombText);
+  Buy(bomb, &GameManager::bombValue, &Player::ChangeBombText, bombvalueText);
 }
 void Player::SellGoldFish() {
   Sell(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish);
@@ -666,13 +690,15 @@ void Player::SellBomb() {
   Sell(bomb, &GameManager::bombValue, &Player::ChangeBombText);
 }
 
-void Player::Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)()) {
+void Player::Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)(),
+                 const engine::Ref<engine::Text>& priceLabel) {
   StopAudio();
   GameManager* gm = GameManager::instance.get();
   if (!gm) return;  // no prices without the run controller
   const int cost = gm->*price;
   if (fish < cost) {
     AudioPlay(AudioNum::Click);
+    RefusePurchase(priceLabel);
     return;
   }
   AudioPlay(AudioNum::MaxHP);
@@ -693,6 +719,18 @@ void Player::Sell(std::int32_t& stock, int GameManager::*price, void (Player::*r
   UpdateFish();
   (this->*refresh)();
   RefreshPriceText();
+}
+
+void Player::RefusePurchase(const engine::Ref<engine::Text>& priceLabel) {
+  DescChange(Pick3(kNoFishKo, kNoFishEn, kNoFishJa));
+  engine::Text* label = priceLabel.get();
+  if (!label) return;
+  if (!priceColor_) priceColor_ = label->color;
+  label->color = kRefusedRed;
+  engine::Ref<engine::Text> flashed = priceLabel;
+  engine::Tweens::DelayedCall(*this, kRefusedSeconds, [this, flashed] {
+    if (engine::Text* t = flashed.get(); t && priceColor_) t->color = *priceColor_;
+  }).SetUpdate(engine::TimeKind::Real);
 }
 
 void Player::DisableShop() {
@@ -757,6 +795,16 @@ void Player::DelayAfterDeath() {
   if (ObjectPooler::instance) ObjectPooler::instance->DisableAll();
   if (!askAd) return;
   askAd->SetActive(true);
+  // The panel is shared with the found piece: a death brings its own words.
+  // Its words follow the start-up language like the rest of the card.
+  if (engine::Text* caption = askAdText.get()) {
+    auto* words = caption->gameObject().GetComponent<MultiLanguage>();
+    if (!words) words = &caption->gameObject().AddComponent<MultiLanguage>();
+    words->kor = kDeathCaptionKo;
+    words->eng = kDeathCaptionEn;
+    words->jpn = kDeathCaptionJa;
+    words->Apply();
+  }
   if (auto* dim = askAd->GetComponent<engine::Image>()) engine::Tweens::Fade(*dim, 0.8f, 0.25f);
   if (askAd->transform().childCount() == 0) return;
   engine::Transform& card = askAd->transform().GetChild(0);

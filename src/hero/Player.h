@@ -97,6 +97,8 @@ class Player : public engine::Component {
   bool withGhost = false;
   std::int32_t pen = 1;
   engine::Ref<engine::GameObject> askAd;  // the offer panel shown after death
+  // The offer card's caption: the scene writes the found piece's words, a death its own.
+  engine::Ref<engine::Text> askAdText;
 
   // ---- lifecycle ----
   void Awake() override;
@@ -181,14 +183,18 @@ class Player : public engine::Component {
   void Pop(engine::GameObject* target, float peak, float rest);
   // One trade of the shop: `stock` is the article's counter, `price` its price in the run
   // controller and `refresh` the labels of the stock.
-  void Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)());
+  void Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)(),
+           const engine::Ref<engine::Text>& priceLabel);
+  // A purchase without enough fish: the message and a red flash of the article's price.
+  void RefusePurchase(const engine::Ref<engine::Text>& priceLabel);
   void Sell(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)());
 
   struct CardPose {
     engine::Vector3 position, euler;
   };
-  std::string message_;               // what the strip shows
-  std::optional<CardPose> cardRest_;  // where the scene left the offer card
+  std::string message_;                      // what the strip shows
+  std::optional<CardPose> cardRest_;         // where the scene left the offer card
+  std::optional<engine::Color> priceColor_;  // the price labels' colour at rest
 };
 
 }  // namespace quillavo

@@ -11,10 +11,11 @@ std::string Flag::PressMessage(bool realFlag, int language) {
   switch (language) {
     case static_cast<int>(Language::Korean):
       return realFlag ? "지뢰 표시용 깃발" : "가짜 고양이로 적을 유인";
+    // The mine flag says what it is for, as its Korean words do; the lure is the cat flag's.
     case static_cast<int>(Language::English):
-      return "Lure an enemy into the flag.";
+      return realFlag ? "A flag to mark a mine." : "Lure an enemy into the flag.";
     case static_cast<int>(Language::Japanese):
-      return "敵を誘く.";
+      return realFlag ? "地雷の目印に立てる旗" : "敵を誘く.";
     default:
       return {};
   }

@@ -130,13 +130,16 @@ TEST_F(PlayerStateTest, BombDamageCostsOneHeartAndKillsAtZero) {
   EXPECT_FALSE(gm->alive);
 }
 
+// The maximum never falls below 1 and the hit points never stand above it, so the display
+// never reads 3/1, and a hero hit again and again keeps a maximum of 1.
 TEST_F(PlayerStateTest, AMovingBombTakesAFifthOfMaxHpAndTwoMaxHp) {
   struct Case {
     int hp, maxhp, hpAfter, maxAfter;
     bool dies;
   };
-  const Case cases[] = {{3, 3, 3, 1, false},   {4, 4, 4, 2, false},     {5, 5, 4, 3, false},
-                        {10, 10, 8, 8, false}, {14, 14, 12, 12, false}, {1, 10, 0, 8, true}};
+  const Case cases[] = {{3, 3, 1, 1, false}, {2, 3, 1, 1, false},   {4, 4, 2, 2, false},
+                        {5, 5, 3, 3, false}, {10, 10, 8, 8, false}, {14, 14, 12, 12, false},
+                        {1, 10, 0, 8, true}, {1, 1, 1, 1, false},   {2, 2, 1, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxhp);
     gm->alive = true;
@@ -148,6 +151,12 @@ TEST_F(PlayerStateTest, AMovingBombTakesAFifthOfMaxHpAndTwoMaxHp) {
     EXPECT_EQ(gm->alive, !c.dies);
     EXPECT_EQ(Label("totalHpText1"), std::to_string(c.maxAfter));
   }
+  // Hit after hit, the maximum stays at 1.
+  gm->alive = true;
+  hero->hp = hero->maxhp = 3;
+  for (int i = 0; i < 4; ++i) hero->BombDamageFromEnemy();
+  EXPECT_EQ(hero->maxhp, 1);
+  EXPECT_EQ(hero->hp, 1);
 }
 
 TEST_F(PlayerStateTest, DiggingCostsAFishThenAHeart) {

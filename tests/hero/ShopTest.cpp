@@ -7,6 +7,7 @@
 
 #include "content/DungeonShop.h"
 #include "engine/Engine.h"
+#include "engine/Text.h"
 #include "hero/HeroFixture.h"
 
 namespace {
@@ -52,6 +53,9 @@ class ShopTest : public HeroFixture {
   std::int32_t& Stock(const Article& a) { return (*hero).*a.stock; }
   int Price(const Article& a) { return (*gm).*a.price; }
   std::string Figure(const char* name) { return Label(name); }
+  engine::Text& Price(const char* label) {
+    return *refs.Object(label)->GetComponent<engine::Text>();
+  }
 };
 
 TEST_F(ShopTest, BuyingAtExactlyThePriceSpendsEveryFish) {
@@ -76,10 +80,20 @@ TEST_F(ShopTest, ARefusedTradeClicksAndChangesNothing) {
     // One fish short of the price.
     hero->fish = Price(a) - 1;
     Stock(a) = 1;
+    const engine::Color rest = Price(a.priceLabel).color;
     Press(a.buy);
     EXPECT_EQ(hero->fish, Price(a) - 1);
     EXPECT_EQ(Stock(a), 1);
     EXPECT_EQ(HeroSounds(), std::vector<std::string>{"hero:Click"});
+    // The refusal shows: a message, and the price flashes red for a moment even while the
+    // open shop pauses the game.
+    EXPECT_EQ(hero->message(), "Not enough fish");
+    EXPECT_GT(Price(a.priceLabel).color.r, 0.9f);
+    EXPECT_LT(Price(a.priceLabel).color.g, 0.5f);
+    engine->SetTimeScale(0);
+    Seconds(0.5);
+    engine->SetTimeScale(1);
+    EXPECT_EQ(Price(a.priceLabel).color, rest);
     // Nothing in stock to sell.
     Stock(a) = 0;
     Press(a.sell);

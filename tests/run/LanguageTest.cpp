@@ -140,7 +140,7 @@ class JapaneseRunTest : public LanguageTest {
   JapaneseRunTest() { device = "ja"; }
 };
 
-TEST_F(JapaneseRunTest, HelpTextsInJapaneseFontAndTwoFormTextsInEnglish) {
+TEST_F(JapaneseRunTest, HelpTextsAndSceneTextsInJapaneseFont) {
   ASSERT_EQ(gm->language, GameManager::Language::Japanese);
   ASSERT_EQ(gm->japaness, GameManager::kJapaneseFont);
   for (const auto& [name, words] : kJapanese) {
@@ -152,20 +152,24 @@ TEST_F(JapaneseRunTest, HelpTextsInJapaneseFontAndTwoFormTextsInEnglish) {
   gm->BombManDescText();
   for (const auto& [name, words] : kJapanese) EXPECT_EQ(TextOf(name).text, words) << name;
 
-  // Texts with a Korean and an English form show the English one, in the English font.
-  const Texts twoForm = {{"settingTitle", "Settings"},
-                         {"digText", "Dig"},
-                         {"moveTextLine", "Touch a bright place to walk there"},
-                         {"tutoPraiseOkText", "OK!"}};
+  // The scene's own texts with a Japanese form show it, in the Japanese font; a text with
+  // only a Korean and an English form shows the English one, in the English font.
+  const Texts threeForm = {{"settingTitle", "設定"},
+                           {"digText", "掘る"},
+                           {"moveTextLine", "明るいところにタッチして歩こう"},
+                           {"tutoPraiseOkText", "わかった！"},
+                           {"introPlayText", "スタート"}};
   gm->ShowSettingWindow();
   gm->MoveTutorial();
   gm->Tutorial->SetActive(true);
   refs.Object("tutoPraise")->SetActive(true);
   Steps(1);  // hidden texts take their form when first shown
-  for (const auto& [name, words] : twoForm) {
+  for (const auto& [name, words] : threeForm) {
     EXPECT_EQ(TextOf(name).text, words) << name;
-    EXPECT_EQ(TextOf(name).font, "EnglishFont") << name;
+    EXPECT_EQ(TextOf(name).font, GameManager::kJapaneseFont) << name;
   }
+  EXPECT_EQ(TextOf("titleText").text, "Quillavo");
+  EXPECT_EQ(TextOf("titleText").font, "EnglishFont");
   EXPECT_EQ(gm->tutoText->text, "Let's move");
 }
 

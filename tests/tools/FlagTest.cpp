@@ -156,8 +156,8 @@ struct MessageCase {
 TEST_F(Flags, PressMessagesFollowTheRunLanguage) {
   const MessageCase cases[] = {
       {0, "지뢰 표시용 깃발", "가짜 고양이로 적을 유인", "폭탄 설치"},
-      {1, "Lure an enemy into the flag.", "Lure an enemy into the flag.", "Drag a bomb"},
-      {2, "敵を誘く.", "敵を誘く.", "Drag a bomb"},
+      {1, "A flag to mark a mine.", "Lure an enemy into the flag.", "Drag a bomb"},
+      {2, "地雷の目印に立てる旗", "敵を誘く.", "Drag a bomb"},
       {7, "", "", "Drag a bomb"},
   };
   hero->fakeflag = 0;  // the messages come whatever the stocks
