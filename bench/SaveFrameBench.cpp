@@ -1,14 +1,19 @@
 // The frame around a save: a live dungeon (stage 5, started and past its cover) stepped frame
 // by frame, with the save record written every kSavePeriod frames. Cycles take turns between
 // the game's save (queued to the store's worker) and the synchronous write it replaced (the
-// reference), each with the store idle before the saving frame. Reported, per frame: plain
-// frames, frames with a queued save, frames with a synchronous write, and their ratios.
+// reference), each with the store idle before the saving frame. Reported: the median step
+// time of plain frames, of frames with a queued save and of frames with a synchronous write,
+// their ratios to control frames (below), and the 95th percentile of both kinds of saving
+// frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/SaveManager.h"
 #include "content/GameScenes.h"
@@ -43,6 +48,18 @@ class BenchFolder {
   std::string path_;
 };
 
+// Frame times are read by rank, so that a frame the system took the processor from does not
+// stand for the rest.
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  const auto at = v.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), at, v.end());
+  return *at;
+}
+double Median(const std::vector<double>& v) {
+  return Percentile(v, 0.5);
+}
+
 // The write every save made before the store had its queue.
 void SynchronousSave(SaveManager& save, platform::SaveStore& store) {
   store.Store(SaveManager::kRecordKey,
@@ -70,15 +87,18 @@ void BM_DungeonFrameAroundASave(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) engine.Step();  // the cover fades out
   store.Flush();
 
-  double plain = 0, queued = 0, synchronous = 0;
-  long long plainFrames = 0, queuedFrames = 0, synchronousFrames = 0;
+  // Microseconds per frame. Control frames, half way through each cycle, follow the same
+  // pause of the clock as saving frames do, without a save, so the pause's own cost (a thread
+  // that slept, cold caches) is not counted against the save.
+  std::vector<double> plain, control, queued, synchronous;
+  std::vector<double> queuedCall, synchronousCall;  // the save's own call, before the step
   long long frame = 0;
   for (auto _ : state) {
-    const long long inCycle = frame % kSavePeriod;
-    const bool saving = inCycle == 0;
+    const bool saving = frame % kSavePeriod == 0;
+    const bool controlling = frame % kSavePeriod == kSavePeriod / 2;
     const bool reference = (frame / kSavePeriod) % 2 == 1;
     ++frame;
-    if (saving) {
+    if (saving || controlling) {
       // Both kinds start from an idle store, as a save every half second would find it.
       state.PauseTiming();
       store.Flush();
@@ -89,31 +109,29 @@ void BM_DungeonFrameAroundASave(benchmark::State& state) {
       SynchronousSave(*save, store);
     else if (saving)
       save->Save();
+    const Clock::time_point saved = Clock::now();
     engine.Step();
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
-    if (!saving) {
-      plain += us;
-      ++plainFrames;
-    } else if (reference) {
-      synchronous += us;
-      ++synchronousFrames;
-    } else {
-      queued += us;
-      ++queuedFrames;
-    }
+    if (saving)
+      (reference ? synchronousCall : queuedCall)
+          .push_back(std::chrono::duration<double, std::micro>(saved - begin).count());
+    (controlling ? control : !saving ? plain : reference ? synchronous : queued).push_back(us);
   }
   store.Flush();
-  auto mean = [](double sum, long long n) { return n ? sum / static_cast<double>(n) : 0.0; };
-  const double plainUs = mean(plain, plainFrames);
-  const double queuedUs = mean(queued, queuedFrames);
-  const double synchronousUs = mean(synchronous, synchronousFrames);
+  const double plainUs = Median(plain), controlUs = Median(control), queuedUs = Median(queued),
+               synchronousUs = Median(synchronous);
   state.counters["plain_us"] = plainUs;
+  state.counters["control_us"] = controlUs;
   state.counters["queued_save_us"] = queuedUs;
   state.counters["sync_save_us"] = synchronousUs;
-  state.counters["queued_over_plain"] = plainUs > 0 ? queuedUs / plainUs : 0;
-  state.counters["sync_over_plain"] = plainUs > 0 ? synchronousUs / plainUs : 0;
+  state.counters["queued_over_control"] = controlUs > 0 ? queuedUs / controlUs : 0;
+  state.counters["sync_over_control"] = controlUs > 0 ? synchronousUs / controlUs : 0;
   state.counters["sync_over_queued"] = queuedUs > 0 ? synchronousUs / queuedUs : 0;
-  state.counters["save_frames"] = static_cast<double>(queuedFrames + synchronousFrames);
+  state.counters["queued_call_us"] = Median(queuedCall);
+  state.counters["sync_call_us"] = Median(synchronousCall);
+  state.counters["queued_p95_us"] = Percentile(queued, 0.95);
+  state.counters["sync_p95_us"] = Percentile(synchronous, 0.95);
+  state.counters["save_frames"] = static_cast<double>(queued.size() + synchronous.size());
   state.counters["failed_writes"] = store.failedWrites();
 }
 
