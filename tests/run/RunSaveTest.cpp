@@ -1,6 +1,7 @@
 // A run's earnings reach the store at its natural points (the door dug, a dig that pays, a
 // death, leaving the dungeon) and survive a restart; between those points they wait. A pause
 // or the end of the application puts them on disk at once.
+#include <ostream>
 #include <string>
 
 #include "platform/SaveStore.h"
@@ -16,6 +17,10 @@ struct SaveCase {
   Point point;
   bool kept;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RunSaveTest : public RunFixture, public ::testing::WithParamInterface<SaveCase> {
  protected:
