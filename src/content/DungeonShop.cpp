@@ -110,7 +110,7 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   // The fish the hero carries on this run, which pay for everything here (not the saved
   // total of the status display).
   Text& carried = kit::MakeText(scene, "shopFishCaption", card, "이번 탐험의 물고기", {0.5f, 1},
-                                {-216, -136}, {400, 48}, 32, Align::MiddleRight, kCardText);
+                                {-232, -136}, {400, 48}, 32, Align::MiddleRight, kCardText);
   kit::Words(carried, "이번 탐험의 물고기", "Fish on this run", "今回の冒険の魚");
   Picture(scene, "shopFishPicture", card, "ui_fish", {8, -136}, 48, {0.5f, 1});
   Text& fish = kit::MakeText(scene, "shopFishText", card, "0", {0.5f, 1}, {120, -136}, {160, 48},

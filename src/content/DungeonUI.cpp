@@ -47,6 +47,8 @@ using kit::kShadow;
 constexpr Color kBar{0.06f, 0.05f, 0.09f, 1.0f};
 constexpr Color kHpBlue{0.45f, 0.7f, 1.0f, 1.0f};
 using kit::kCardText;  // light on the dark cards
+// The message strip's canvas: over the run's panels, under the tutorial and the curtain.
+constexpr int kMessageOrder = 15;
 // The offset of a text's pixel shadow.
 constexpr Vector2 kShadowOffset{3, -3};
 // Where the offer card waits before it slides and turns into place.
@@ -168,9 +170,12 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   kit::MakeButton(scene, "settingButton", bar, "GameManager.ShowSettingWindow", "ui_settings",
                   {1, 0.5f}, {-56, 0}, {64, 64});
 
-  // The message strip: the strip and its line are one object, shown while a message lasts.
-  GameObject& desc = kit::MakeImage(scene, "desc1", ui, "ui_strip", {0.5f, 0}, {0, 72}, {800, 64},
-                                    Color(1, 1, 1, 0.92f));
+  // The message strip: the strip and its line are one object, shown while a message lasts. It
+  // has a canvas of its own over the run's panels, so that a message about the shop or a
+  // panel is not dimmed under the panel's backdrop.
+  GameObject& messages = kit::MakeCanvas(scene, "MessageCanvas", kMessageOrder);
+  GameObject& desc = kit::MakeImage(scene, "desc1", messages, "ui_strip", {0.5f, 0}, {0, 72},
+                                    {800, 64}, Color(1, 1, 1, 0.92f));
   desc.GetComponent<engine::Image>()->raycastTarget = false;
   Text& line = desc.AddComponent<Text>();
   line.fontSize = 32;
