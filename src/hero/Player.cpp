@@ -84,7 +84,10 @@ void SetLabel(const engine::Ref<engine::Text>& label, const std::string& value) 
 
 void CountTo(const engine::Ref<engine::Text>& label, int value) {
   if (!label) return;
-  engine::Tweens::Count(*label, ShownNumber(*label, value), value, kCountSeconds, true);
+  // In real time: a figure changed just before the shop pauses the game must not stay frozen
+  // on scrambled digits while the shop is open.
+  engine::Tweens::Count(*label, ShownNumber(*label, value), value, kCountSeconds, true)
+      .SetUpdate(engine::TimeKind::Real);
 }
 
 }  // namespace
