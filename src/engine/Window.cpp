@@ -166,7 +166,23 @@ bool Window::Impl::Pump(Engine& engine) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:
         return false;
+      // Only leaving the screen pauses (what the game holds is saved); losing the focus to
+      // another window does not.
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine.SignalApplicationPause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine.SignalApplicationPause(false);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          engine.SignalApplicationPause(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          engine.SignalApplicationPause(false);
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (fingerDown) break;
@@ -250,9 +266,15 @@ bool Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
   Uint64 last = SDL_GetPerformanceCounter();
   double backlog = kFixedStep;  // the first displayed frame steps once
 
+  // The application ends when the window is closed or the game quits, while the engine still
+  // stands; a loop stopped by `perFrame` leaves that to its caller.
+  bool ended = false;
   for (;;) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (!m.Pump(engine)) break;
+    if (!m.Pump(engine)) {
+      ended = true;
+      break;
+    }
 
     bool wants = engine.ui().wantsTextInput();
     if (wants != m.textInput) {
@@ -273,14 +295,20 @@ bool Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
       ++steps;
     }
     if (backlog >= kFixedStep) backlog = 0;  // too far behind: drop the rest
-    if (engine.screen().quitRequested) break;
+    if (engine.screen().quitRequested) {
+      ended = true;
+      break;
+    }
 
     renderer.Present();
     if (perFrame && !perFrame()) break;
 
     // The game's screen requests.
     ScreenRequest& want = engine.screen();
-    if (want.quitRequested) break;
+    if (want.quitRequested) {
+      ended = true;
+      break;
+    }
     if (want.fullScreen != applied.fullScreen) {
       SDL_SetWindowFullscreen(m.window, want.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       applied.fullScreen = want.fullScreen;
@@ -303,6 +331,7 @@ bool Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
   }
   if (m.textInput) SDL_StopTextInput();
   m.textInput = false;
+  if (ended) engine.SignalApplicationQuit();
   renderer.DetachWindow();
   return true;
 }

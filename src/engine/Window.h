@@ -1,5 +1,6 @@
 // The desktop window backend: an SDL window letterboxing the 1280 x 800 reference, its event
-// pump (pointer, back key, text input) feeding the engine, and the fixed-step frame loop.
+// pump (pointer, back key, text input, the application pausing and ending) feeding the engine,
+// and the fixed-step frame loop.
 #pragma once
 
 #include <functional>
@@ -46,8 +47,11 @@ class Window {
   bool Open(const std::string& title, int width, int height);
   // Runs the game in the window until it is closed, the game quits, or `perFrame` (called once
   // per displayed frame) returns false. Logic steps at 60 Hz, at most 4 per displayed frame;
-  // any further backlog is dropped. False, with the reason in error(), when the window cannot
-  // be drawn into.
+  // any further backlog is dropped. Minimising the window or the system sending the game to the
+  // background pauses the application (Engine::SignalApplicationPause), restoring it resumes;
+  // losing the focus does neither. Closing the window or the game quitting signals the
+  // application's quit before Run returns. False, with the reason in error(), when the window
+  // cannot be drawn into.
   bool Run(Engine& engine, const std::function<bool()>& perFrame = {});
   // Why Open or Run failed, in one line.
   const std::string& error() const;

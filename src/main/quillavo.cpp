@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
       std::cerr << "There is no scene named " << *startScene << "." << std::endl;
   }
   const bool ran = window.Run(session.engine());
+  // The application's end reaches the game while the engine stands, however the loop ended.
+  session.engine().SignalApplicationQuit();
   if (!ran) std::cerr << "The window could not be opened: " << window.error() << "." << std::endl;
   return ran ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 // The window backend: the video driver chosen from the environment, and under SDL's dummy video
 // driver pointer events mapped through the letterbox, a finger's mouse copy ignored, the back
-// key, and the ways the loop ends.
+// key, the application pausing and ending, and the ways the loop ends.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,48 @@ TEST(RenderWindowTest, PointerAndBackKeyReachTheGameThroughTheLetterbox) {
   EXPECT_FALSE(engine.renderer().hasWindow());  // the window's renderer goes with the loop
 }
 
+TEST(RenderWindowTest, OnlyLeavingTheScreenPausesAndClosingTheWindowEndsTheApplication) {
+  struct Step {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool paused;  // once the event is through
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_APP_WILLENTERBACKGROUND, 0, true},
+      {SDL_APP_DIDENTERFOREGROUND, 0, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MAXIMIZED, false},
+  };
+  const size_t count = std::size(steps);
+  Engine engine;
+  Window window;
+  ASSERT_TRUE(window.Open("test", 640, 400)) << SDL_GetError();
+  std::vector<bool> paused;
+  bool quitSignalledEarly = false;
+  size_t next = 0;
+  int frames = 0;
+  window.Run(engine, [&] {
+    // The event pushed a frame ago has been pumped since.
+    if (next > 0 && next <= count) paused.push_back(engine.applicationPaused());
+    quitSignalledEarly = quitSignalledEarly || engine.applicationQuitSignalled();
+    SDL_Event e{};
+    e.type = next < count ? steps[next].type : static_cast<Uint32>(SDL_QUIT);
+    if (next < count) e.window.event = steps[next].windowEvent;
+    if (next <= count) SDL_PushEvent(&e);
+    ++next;
+    return ++frames < 600;
+  });
+  ASSERT_EQ(paused.size(), count);
+  for (size_t i = 0; i < count; ++i) EXPECT_EQ(paused[i], steps[i].paused) << "step " << i;
+  EXPECT_FALSE(quitSignalledEarly);
+  EXPECT_TRUE(engine.applicationQuitSignalled());
+  EXPECT_LT(frames, 600);
+}
+
 TEST(RenderWindowTest, TheGameCanQuitTheLoop) {
   Engine engine;
   Window window;
@@ -132,6 +175,7 @@ TEST(RenderWindowTest, TheGameCanQuitTheLoop) {
     return frames < 600;
   });
   EXPECT_EQ(frames, 3);
+  EXPECT_TRUE(engine.applicationQuitSignalled());
 }
 
 }  // namespace
