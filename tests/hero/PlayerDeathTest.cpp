@@ -111,13 +111,20 @@ TEST_F(DeathInTutorialTest, DyingBeforeTheTutorialIsDoneShowsItsStepsAgain) {
   EXPECT_EQ(record["rankingPoint"], 77);  // the record was written
 }
 
-TEST_F(DeathInTutorialTest, DyingAfterTheTutorialWritesNothing) {
+TEST_F(DeathInTutorialTest, DyingAfterTheTutorialKeepsItsStepsAndSavesTheRunAtTheFrameEnd) {
   const std::optional<std::string> before = store().Load("data");
   save().moveTuto = true;
   save().rankingPoint = 77;
   Player::instance->Death();
   EXPECT_TRUE(save().moveTuto);
-  EXPECT_EQ(store().Load("data"), before);
+  EXPECT_EQ(store().Load("data"), before) << "nothing written in the middle of the frame";
+  engine->Step();
+  store().Flush();
+  const std::optional<std::string> after = store().Load("data");
+  ASSERT_TRUE(after);
+  const auto record = nlohmann::json::parse(*after);
+  EXPECT_EQ(record["rankingPoint"], 77);
+  EXPECT_EQ(record["moveTuto"], true);
 }
 
 }  // namespace
