@@ -312,7 +312,7 @@ json StateReport(GameSession& session, const std::set<std::string>* only) {
   }
   if (wanted("alerts")) {
     json alerts = json::array();
-    for (const auto& alert : session.services().alerts().Take())
+    for (const auto& alert : session.services().alerts().shown())
       alerts.push_back({{"title", alert.title}, {"message", alert.message}});
     out["alerts"] = std::move(alerts);
   }

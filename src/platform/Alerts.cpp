@@ -1,20 +1,17 @@
-// Alerts: recorded always, shown with SDL's message box in the window build.
+// Alerts: the queue of alerts waiting for their button, and the list of all those shown.
 #include "platform/Alerts.h"
-
-#include <SDL.h>
-
-#include <utility>
 
 namespace platform {
 
-void Alerts::Show(const std::string& title, const std::string& message) {
-  shown_.push_back({title, message});
-  if (native_)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr);
+void Alerts::Show(const std::string& title, const std::string& message,
+                  const std::string& button) {
+  Alert alert{title, message, button};
+  shown_.push_back(alert);
+  queue_.push_back(std::move(alert));
 }
 
-std::vector<Alert> Alerts::Take() {
-  return std::exchange(shown_, {});
+void Alerts::Dismiss() {
+  if (!queue_.empty()) queue_.pop_front();
 }
 
 }  // namespace platform

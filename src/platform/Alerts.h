@@ -1,7 +1,10 @@
-// Native alert dialogs. Every alert is recorded so that the headless driver and tests can take
-// them; in the window build it is also shown in a system message box.
+// Native alert dialogs: a title, a message and one button. The game draws the alert in front
+// as a modal panel (a system message box would stop the frame loop); alerts that arrive while
+// one is shown wait in a queue. Every alert is also kept in the list of those shown, for the
+// headless driver and tests.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,22 +13,26 @@ namespace platform {
 struct Alert {
   std::string title;
   std::string message;
+  std::string button = "OK";
   bool operator==(const Alert&) const = default;
 };
 
 class Alerts {
  public:
-  // `native`: also show each alert in a system message box (which waits for the player).
-  explicit Alerts(bool native = false) : native_(native) {}
+  void Show(const std::string& title, const std::string& message,
+            const std::string& button = "OK");
 
-  void Show(const std::string& title, const std::string& message);
+  // The alert on screen, or null; the others wait behind it.
+  const Alert* front() const { return queue_.empty() ? nullptr : &queue_.front(); }
+  std::size_t waiting() const { return queue_.size(); }
+  // The button of the alert on screen: it goes, and the next one shows.
+  void Dismiss();
 
+  // Every alert shown since start-up, oldest first.
   const std::vector<Alert>& shown() const { return shown_; }
-  // The alerts shown since the last call, oldest first.
-  std::vector<Alert> Take();
 
  private:
-  bool native_;
+  std::deque<Alert> queue_;
   std::vector<Alert> shown_;
 };
 

@@ -16,10 +16,12 @@ std::vector<Services*>& Stack() {
 
 Services::Services(ServicesOptions options)
     : settings_(std::move(options.settings)),
-      alerts_(options.native),
       storePage_(options.native),
       shareSheet_(options.native,
-                  options.native ? settings_.picturesPath() : std::move(options.shareFolder)) {
+                  options.native ? settings_.picturesPath() : std::move(options.shareFolder)),
+      http_(std::make_unique<Http>(HttpOptions{.caFile = settings_.caFile()})),
+      objectStorage_(std::make_unique<ObjectStorage>(*http_, settings_.storageBucket())),
+      adverts_(settings_.adverts() == "off" ? AdvertMode::Off : AdvertMode::Builtin) {
   if (options.deviceLanguage) device_.SetLanguageOverride(*options.deviceLanguage);
   // The language setting replaces whatever the device says.
   if (auto language = settings_.language()) device_.SetLanguageOverride(*language);
@@ -40,6 +42,11 @@ Services* Services::Current() {
 void Services::MakeCurrent() {
   std::erase(Stack(), this);
   Stack().push_back(this);
+}
+
+void Services::Poll(double unscaledSeconds) {
+  http_->Poll();
+  adverts_.Tick(unscaledSeconds);
 }
 
 void Services::ReopenSaveStore(const std::string& path) {

@@ -1,5 +1,5 @@
-// The device services game code reaches: save store, settings, device, alerts, share sheet and
-// store page.
+// The device services game code reaches: save store, settings, device, alerts, share sheet,
+// store page, HTTP, the object store and rewarded adverts.
 // The entry point (window or headless) and tests make one and set it current; game code reads
 // Services::Current(), which may be null (then saves are skipped and loads find nothing).
 #pragma once
@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/Adverts.h"
 #include "platform/Alerts.h"
 #include "platform/Device.h"
+#include "platform/Http.h"
+#include "platform/ObjectStorage.h"
 #include "platform/SaveStore.h"
 #include "platform/Settings.h"
 #include "platform/ShareSheet.h"
@@ -48,6 +51,13 @@ class Services {
   Alerts& alerts() { return alerts_; }
   StorePage& storePage() { return storePage_; }
   ShareSheet& shareSheet() { return shareSheet_; }
+  Http& http() { return *http_; }
+  ObjectStorage& objectStorage() { return *objectStorage_; }
+  Adverts& adverts() { return adverts_; }
+
+  // Once a frame, on the main thread: moves the network requests on without waiting and the
+  // advert service's clock by `unscaledSeconds`, delivering what has finished.
+  void Poll(double unscaledSeconds);
 
   // Closes the save store and opens the one at `path`.
   void ReopenSaveStore(const std::string& path);
@@ -58,6 +68,9 @@ class Services {
   Alerts alerts_;
   StorePage storePage_;
   ShareSheet shareSheet_;
+  std::unique_ptr<Http> http_;
+  std::unique_ptr<ObjectStorage> objectStorage_;
+  Adverts adverts_;
   std::unique_ptr<SaveStore> saveStore_;
 };
 

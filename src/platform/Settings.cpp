@@ -76,10 +76,12 @@ std::string Redacted(const std::string& value) {
 
 const std::vector<SettingInfo>& Settings::Known() {
   static const std::vector<SettingInfo> known = {
-      {"rankingEndpoint", "address of the ranking database's REST endpoint (may carry ?auth=...)",
-       "", false},
-      {"storageBucket", "address of the storage bucket that receives pictures of the room", "",
-       false},
+      {"rankingEndpoint",
+       "address of the ranking database's REST endpoint, before /.json (may carry ?auth=...)",
+       "http://127.0.0.1:8960", false},
+      {"storageBucket",
+       "address of the storage bucket that receives pictures of the room (may carry ?auth=...)",
+       "http://127.0.0.1:8960/storage", false},
       {"storeLink", "link to the game's page in the app store",
        "market://details?id=com.quillavo.game", false},
       {"savePath", "file of the save database (default: save.db in the preferences folder)", "",
@@ -93,6 +95,8 @@ const std::vector<SettingInfo>& Settings::Known() {
       {"assets", "folder of the game's data files", "", false},
       {"caFile", "file of certificate authorities used for HTTPS (default: the system's)", "",
        false},
+      {"adverts", "rewarded adverts: builtin (a short built-in clip) or off (never ready)",
+       "builtin", false},
       {"headless", "run without a window", "false", true},
       {"scene", "scene to open after start-up: Home or MineSweeper (default: Home)", "", false},
   };
@@ -148,6 +152,8 @@ std::optional<std::string> Settings::Check(const SettingInfo& info, const std::s
     return "seed must be a whole number, not \"" + Redacted(value) + "\"";
   if (info.key == "language" && value != "ko" && value != "en" && value != "ja")
     return "language must be ko, en or ja, not \"" + Redacted(value) + "\"";
+  if (info.key == "adverts" && value != "builtin" && value != "off")
+    return "adverts must be builtin or off, not \"" + Redacted(value) + "\"";
   return std::nullopt;
 }
 

@@ -63,6 +63,8 @@ class Settings {
   std::string picturesPath() const { return GetOr("picturesPath", ""); }
   std::string caFile() const { return GetOr("caFile", ""); }
   std::string assets() const { return GetOr("assets", ""); }
+  // "builtin" or "off".
+  std::string adverts() const { return GetOr("adverts", "builtin"); }
   std::optional<std::uint64_t> seed() const;
   // "ko", "en" or "ja" when the device language is overridden.
   std::optional<std::string> language() const { return Get("language"); }

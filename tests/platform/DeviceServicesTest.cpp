@@ -117,16 +117,23 @@ TEST(ServicesTest, SettingsChooseTheStoreAndTheLanguage) {
   EXPECT_EQ(Services(explicitPath).saveStore().path(), folder.File("given.db"));
 }
 
-TEST(ServicesTest, AlertsAndStorePageAreRecordedInOrder) {
+TEST(ServicesTest, AlertsQueueBehindTheOneShownAndStorePageIsRecorded) {
   testing_support::TempFolder folder;
   ServicesOptions options;
   options.savePath = folder.File("save.db");
   Services services(options);
   services.alerts().Show("Ranking", "No connection");
   services.alerts().Show("Advert", "Not ready");
-  EXPECT_EQ(services.alerts().Take(),
+  ASSERT_NE(services.alerts().front(), nullptr);
+  EXPECT_EQ(services.alerts().front()->title, "Ranking");
+  EXPECT_EQ(services.alerts().waiting(), 2u);
+  services.alerts().Dismiss();
+  EXPECT_EQ(services.alerts().front()->title, "Advert");
+  services.alerts().Dismiss();
+  EXPECT_EQ(services.alerts().front(), nullptr);
+  services.alerts().Dismiss();  // nothing left: no effect
+  EXPECT_EQ(services.alerts().shown(),
             (std::vector<platform::Alert>{{"Ranking", "No connection"}, {"Advert", "Not ready"}}));
-  EXPECT_TRUE(services.alerts().Take().empty());
   EXPECT_FALSE(services.storePage().Open(""));
   EXPECT_TRUE(services.storePage().Open("market://details?id=com.quillavo.game"));
   EXPECT_EQ(services.storePage().Take(),

@@ -1,0 +1,92 @@
+// Http: GET, PATCH and PUT requests that never block a frame. Requests run on libcurl's multi
+// interface, which Poll() drives once a frame; a caller keeps the request it started and
+// looks at its state frame by frame until it is no longer pending.
+//
+// Every request has a connect timeout and a whole-request timeout, and an answer larger than
+// the cap fails the request. Certificates are always verified for https (the system's store,
+// or the CA file given). Addresses are kept and reported redacted: a secret in an address
+// ("?auth=...") is never printed or logged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HttpOptions {
+  long connectTimeoutMs = 5000;
+  long totalTimeoutMs = 15000;
+  std::size_t maxAnswerBytes = 1 << 20;
+  // File of certificate authorities; empty: the system's store.
+  std::string caFile;
+};
+
+enum class HttpState { Pending, Done, Failed };
+// "pending", "done", "failed".
+const char* HttpStateName(HttpState state);
+
+// One request as its caller sees it. Poll() fills in the outcome on the main thread.
+struct HttpRequest {
+  std::string method;       // "GET", "PATCH", "PUT"
+  std::string shownUrl;     // the address with its secrets hidden
+  std::size_t bytesSent = 0;
+  HttpState state = HttpState::Pending;
+  long status = 0;          // the HTTP status once answered; 0 before or without an answer
+  std::string body;         // the answer's body (at most maxAnswerBytes)
+  // Why it failed: a network error ("Couldn't connect to server", "Timeout was reached"), an
+  // answer over the cap, or an HTTP error status ("HTTP 500"). Never holds a secret.
+  std::string error;
+
+  bool pending() const { return state == HttpState::Pending; }
+  // Done with a status of 200–299.
+  bool succeeded() const { return state == HttpState::Done; }
+};
+using HttpRequestRef = std::shared_ptr<const HttpRequest>;
+
+class Http {
+ public:
+  explicit Http(HttpOptions options = {});
+  ~Http();
+  Http(const Http&) = delete;
+  Http& operator=(const Http&) = delete;
+
+  // Starts a request; it is on its way once the next Poll() runs. `contentType` is sent with a
+  // body ("application/json; charset=utf-8", "image/png"). An address that is not http or
+  // https fails at once (the request comes back already failed).
+  HttpRequestRef Start(const std::string& method, const std::string& url, std::string body = {},
+                       const std::string& contentType = {});
+
+  // Moves the requests on without waiting and settles those that have finished. Once a frame.
+  void Poll();
+
+  // The requests started lately, oldest first (at most 64 are kept), for diagnostics and the
+  // headless driver.
+  const std::deque<HttpRequestRef>& recent() const { return recent_; }
+  std::size_t pendingCount() const;
+
+  const HttpOptions& options() const { return options_; }
+
+ private:
+  struct Impl;
+  HttpOptions options_;
+  std::unique_ptr<Impl> impl_;
+  std::deque<HttpRequestRef> recent_;
+};
+
+// "a b/c" -> "a%20b%2Fc": every byte but the unreserved ones (letters, digits, "-._~").
+std::string PercentEncode(const std::string& text);
+
+// The base of an address and its query: "https://h/db?auth=t" -> {"https://h/db", "auth=t"}.
+struct AddressParts {
+  std::string base;
+  std::string query;  // without the "?"; empty when there is none
+};
+AddressParts SplitQuery(const std::string& address);
+// base + path + ("?" + query when there is one).
+std::string JoinAddress(const AddressParts& address, const std::string& path);
+
+}  // namespace platform
