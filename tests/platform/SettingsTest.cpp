@@ -48,7 +48,8 @@ TEST(SettingsTest, FileThenEnvironmentThenCommandLine) {
   EXPECT_EQ(s.language(), "ja");
   EXPECT_FALSE(s.headless());
   EXPECT_EQ(s.storeLink(), "market://details?id=com.quillavo.game");  // default
-  EXPECT_EQ(s.Get("rankingEndpoint"), std::nullopt);
+  EXPECT_EQ(s.rankingEndpoint(), "http://127.0.0.1:8960");  // default: a server on loopback
+  EXPECT_EQ(s.Get("caFile"), std::nullopt);                  // no default
 }
 
 TEST(SettingsTest, DefaultFileFallsBackToHome) {
