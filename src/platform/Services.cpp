@@ -12,6 +12,10 @@ std::vector<Services*>& Stack() {
   static std::vector<Services*> stack;
   return stack;
 }
+HttpOptions WithCaFile(HttpOptions options, const Settings& settings) {
+  if (options.caFile.empty()) options.caFile = settings.caFile();
+  return options;
+}
 }  // namespace
 
 Services::Services(ServicesOptions options)
@@ -19,7 +23,7 @@ Services::Services(ServicesOptions options)
       storePage_(options.native),
       shareSheet_(options.native,
                   options.native ? settings_.picturesPath() : std::move(options.shareFolder)),
-      http_(std::make_unique<Http>(HttpOptions{.caFile = settings_.caFile()})),
+      http_(std::make_unique<Http>(WithCaFile(std::move(options.http), settings_))),
       objectStorage_(std::make_unique<ObjectStorage>(*http_, settings_.storageBucket())),
       adverts_(settings_.adverts() == "off" ? AdvertMode::Off : AdvertMode::Builtin) {
   if (options.deviceLanguage) device_.SetLanguageOverride(*options.deviceLanguage);

@@ -31,6 +31,9 @@ struct ServicesOptions {
   // Where shared pictures are written when not native; empty: the system's temporary folder.
   // The window build uses the picturesPath setting, else the user's pictures folder.
   std::string shareFolder;
+  // Timeouts and the answer cap of network requests (tests shorten them); the caFile setting
+  // fills in the CA file when none is given here.
+  HttpOptions http;
 };
 
 class Services {
