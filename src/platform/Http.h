@@ -31,14 +31,16 @@ const char* HttpStateName(HttpState state);
 
 // One request as its caller sees it. Poll() fills in the outcome on the main thread.
 struct HttpRequest {
-  std::string method;       // "GET", "PATCH", "PUT"
-  std::string shownUrl;     // the address with its secrets hidden
+  std::string method;    // "GET", "PATCH", "PUT"
+  std::string shownUrl;  // the address with its secrets hidden
   std::size_t bytesSent = 0;
   HttpState state = HttpState::Pending;
-  long status = 0;          // the HTTP status once answered; 0 before or without an answer
-  std::string body;         // the answer's body (at most maxAnswerBytes)
-  // Why it failed: a network error ("Couldn't connect to server", "Timeout was reached"), an
-  // answer over the cap, or an HTTP error status ("HTTP 500"). Never holds a secret.
+  long status = 0;   // the HTTP status once answered; 0 before or without an answer
+  std::string body;  // the answer's body (at most maxAnswerBytes)
+  // Why it failed: libcurl's text for a network error ("Couldn't connect to server", "Timeout
+  // was reached"), an answer over the cap ("answer larger than 1048576 bytes"), an HTTP error
+  // status ("HTTP 500": status and body are kept), or "cancelled" when the client went away
+  // first. Never holds a secret.
   std::string error;
 
   bool pending() const { return state == HttpState::Pending; }
@@ -54,9 +56,11 @@ class Http {
   Http(const Http&) = delete;
   Http& operator=(const Http&) = delete;
 
-  // Starts a request; it is on its way once the next Poll() runs. `contentType` is sent with a
-  // body ("application/json; charset=utf-8", "image/png"). An address that is not http or
-  // https fails at once (the request comes back already failed).
+  // Starts a request; it is on its way once the next Poll() runs. A "GET" sends no body; any
+  // other method ("PATCH", "PUT") sends `body` with `contentType` ("application/json;
+  // charset=utf-8", "image/png"; none when empty). An address that is not http or https, or a
+  // method that is not a plain word of capitals, fails at once (the request comes back already
+  // failed). Redirects are not followed: a 3xx answer is a failed request.
   HttpRequestRef Start(const std::string& method, const std::string& url, std::string body = {},
                        const std::string& contentType = {});
 
@@ -81,12 +85,14 @@ class Http {
 std::string PercentEncode(const std::string& text);
 
 // The base of an address and its query: "https://h/db?auth=t" -> {"https://h/db", "auth=t"}.
+// A fragment ("#...") is dropped: it is never sent.
 struct AddressParts {
   std::string base;
   std::string query;  // without the "?"; empty when there is none
 };
 AddressParts SplitQuery(const std::string& address);
-// base + path + ("?" + query when there is one).
+// base + path + ("?" + query when there is one). A base that ends in "/" loses that one "/" when
+// the path starts with one: {"http://h/", ""} + "/.json" -> "http://h/.json".
 std::string JoinAddress(const AddressParts& address, const std::string& path);
 
 }  // namespace platform
