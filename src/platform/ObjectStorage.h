@@ -28,12 +28,15 @@ class ObjectStorage {
   // `bucket`: the bucket address ("http://127.0.0.1:8960/storage"); empty: every upload fails.
   ObjectStorage(Http& http, std::string bucket);
 
-  // Starts the upload of `bytes` under `object` and returns it; the answer is the caller's to
-  // read or to ignore.
-  const Upload& Put(const std::string& object, std::vector<unsigned char> bytes,
-                    const std::string& contentType = "image/png");
+  // Starts the upload of `bytes` under `object` and returns it (a copy: it shares the request,
+  // so it stays valid after recent() has let it go); the answer is the caller's to read or to
+  // ignore. With no bucket, or an empty name, the upload fails at once.
+  Upload Put(const std::string& object, std::vector<unsigned char> bytes,
+             const std::string& contentType = "image/png");
 
-  // The address an object is uploaded to (secrets included; never print it).
+  // The address an object is uploaded to (secrets included; never print it); empty when no
+  // bucket is set. Segments "." and ".." are sent as "%2E" and "%2E%2E" so that neither the
+  // client nor a server folds them into another path; empty segments are kept.
   std::string AddressOf(const std::string& object) const;
 
   // The uploads started lately, oldest first (at most 64 are kept).
