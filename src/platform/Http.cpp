@@ -187,7 +187,7 @@ HttpRequestRef Http::Start(const std::string& method, const std::string& url, st
   auto request = std::make_shared<HttpRequest>();
   request->method = method;
   request->shownUrl = Redacted(url);
-  request->bytesSent = body.size();
+  request->bytesSent = method == "GET" ? 0 : body.size();
   recent_.push_back(request);
   if (recent_.size() > kRecentKept) recent_.pop_front();
 

@@ -31,9 +31,9 @@ const char* HttpStateName(HttpState state);
 
 // One request as its caller sees it. Poll() fills in the outcome on the main thread.
 struct HttpRequest {
-  std::string method;    // "GET", "PATCH", "PUT"
-  std::string shownUrl;  // the address with its secrets hidden
-  std::size_t bytesSent = 0;
+  std::string method;         // "GET", "PATCH", "PUT"
+  std::string shownUrl;       // the address with its secrets hidden
+  std::size_t bytesSent = 0;  // the body sent with it (none with a GET)
   HttpState state = HttpState::Pending;
   long status = 0;   // the HTTP status once answered; 0 before or without an answer
   std::string body;  // the answer's body (at most maxAnswerBytes)

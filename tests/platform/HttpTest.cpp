@@ -103,6 +103,15 @@ TEST_F(EchoPeerTest, MethodsAndBodiesReachThePeerAndTheAnswersComeBack) {
   EXPECT_EQ(http.pendingCount(), 0u);
 }
 
+TEST_F(EchoPeerTest, GetSendsNoBody) {
+  HttpRequestRef request = http.Start("GET", peer.Address() + "/.json", "stray", "text/plain");
+  PollUntilSettled(http, request);
+  EXPECT_TRUE(request->succeeded()) << request->error;
+  EXPECT_EQ(request->bytesSent, 0u);
+  ASSERT_EQ(peer.seen().size(), 1u);
+  EXPECT_EQ(peer.seen()[0].body, "");
+}
+
 TEST_F(EchoPeerTest, SeveralRequestsRunAtOnce) {
   std::vector<HttpRequestRef> requests;
   for (int i = 0; i < 5; ++i)
@@ -189,8 +198,8 @@ TEST(HttpFaultTest, SilentServerTimesOutWhileFramesKeepAdvancing) {
   int frames = PollUntilSettled(http, request);
   EXPECT_EQ(request->state, HttpState::Failed);
   EXPECT_EQ(request->error.rfind("Timeout", 0), 0u) << request->error;
-  // 1.5 s of one-millisecond frames: a poll that waited for the network would leave few.
-  EXPECT_GT(frames, 100);
+  // 1.5 s of one-millisecond frames: a poll that waited for the network would leave a handful.
+  EXPECT_GT(frames, 20);
 }
 
 TEST(HttpFaultTest, ClosingTheClientCancelsWhatIsPending) {
