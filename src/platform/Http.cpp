@@ -50,20 +50,6 @@ std::string OverCapError(std::size_t cap) {
   return "answer larger than " + std::to_string(cap) + " bytes";
 }
 
-}  // namespace
-
-const char* HttpStateName(HttpState state) {
-  switch (state) {
-    case HttpState::Pending:
-      return "pending";
-    case HttpState::Done:
-      return "done";
-    case HttpState::Failed:
-      return "failed";
-  }
-  return "failed";
-}
-
 // One request on its way: the easy handle and everything libcurl reads from or writes to
 // while it runs (the body to send, the headers, the answer).
 struct Transfer {
@@ -74,6 +60,9 @@ struct Transfer {
   std::size_t cap = 0;
   bool overCap = false;
 
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     if (headers) curl_slist_free_all(headers);
@@ -91,6 +80,20 @@ struct Transfer {
     return bytes;
   }
 };
+
+}  // namespace
+
+const char* HttpStateName(HttpState state) {
+  switch (state) {
+    case HttpState::Pending:
+      return "pending";
+    case HttpState::Done:
+      return "done";
+    case HttpState::Failed:
+      return "failed";
+  }
+  return "failed";
+}
 
 struct Http::Impl {
   CURLM* multi = nullptr;
@@ -133,7 +136,6 @@ struct Http::Impl {
     set(CURLOPT_USERAGENT, "quillavo");
     set(CURLOPT_WRITEFUNCTION, &Transfer::Write);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
-    set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
     if (request.method == "GET") {
       set(CURLOPT_HTTPGET, 1L);
     } else {
