@@ -112,6 +112,18 @@ RankingServer::~RankingServer() {
 std::unique_ptr<RankingServer> RankingServer::Open(const ServerOptions& options, LogSink log,
                                                    std::string& error) {
   std::unique_ptr<RankingServer> server(new RankingServer(options, std::move(log)));
+  if (options.https()) {
+    auto secure =
+        std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+    if (!secure->is_valid()) {
+      error =
+          "cannot load the certificate " + options.certFile + " with the key " + options.keyFile;
+      return nullptr;
+    }
+    server->http_ = std::move(secure);
+  } else {
+    server->http_ = std::make_unique<httplib::Server>();
+  }
   std::error_code ec;
   std::filesystem::create_directories(options.data, ec);
   if (ec) {
@@ -125,18 +137,6 @@ std::unique_ptr<RankingServer> RankingServer::Open(const ServerOptions& options,
   server->bucket_ = Bucket::Open(*server->database_, options.data, error);
   if (!server->bucket_) return nullptr;
 
-  if (options.https()) {
-    auto secure =
-        std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
-    if (!secure->is_valid()) {
-      error =
-          "cannot load the certificate " + options.certFile + " with the key " + options.keyFile;
-      return nullptr;
-    }
-    server->http_ = std::move(secure);
-  } else {
-    server->http_ = std::make_unique<httplib::Server>();
-  }
   server->SetUpRoutes();
   return server;
 }
