@@ -100,6 +100,16 @@ std::optional<std::string> ObjectNameOf(const httplib::Request& request) {
   return path->substr(std::strlen(kStoragePrefix));
 }
 
+// httplib listens with a queue of 5 connections, so a few dozen players arriving at once have
+// their connections dropped and retried a second later; once bound, the socket is listened on
+// again with the system's largest queue.
+template <class Base>
+class WideQueueServer : public Base {
+ public:
+  using Base::Base;
+  void WidenQueue() { listen(this->svr_sock_, SOMAXCONN); }
+};
+
 }  // namespace
 
 RankingServer::RankingServer(const ServerOptions& options, LogSink log)
@@ -113,16 +123,19 @@ std::unique_ptr<RankingServer> RankingServer::Open(const ServerOptions& options,
                                                    std::string& error) {
   std::unique_ptr<RankingServer> server(new RankingServer(options, std::move(log)));
   if (options.https()) {
-    auto secure =
-        std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+    auto secure = std::make_unique<WideQueueServer<httplib::SSLServer>>(options.certFile.c_str(),
+                                                                        options.keyFile.c_str());
     if (!secure->is_valid()) {
       error =
           "cannot load the certificate " + options.certFile + " with the key " + options.keyFile;
       return nullptr;
     }
+    server->widenQueue_ = [http = secure.get()] { http->WidenQueue(); };
     server->http_ = std::move(secure);
   } else {
-    server->http_ = std::make_unique<httplib::Server>();
+    auto plain = std::make_unique<WideQueueServer<httplib::Server>>();
+    server->widenQueue_ = [http = plain.get()] { http->WidenQueue(); };
+    server->http_ = std::move(plain);
   }
   std::error_code ec;
   std::filesystem::create_directories(options.data, ec);
@@ -189,7 +202,10 @@ bool RankingServer::Bind(std::string& error) {
   } else {
     port_ = http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
   }
-  if (port_ > 0) return true;
+  if (port_ > 0) {
+    widenQueue_();
+    return true;
+  }
   int cause = errno;
   std::string where = "port " + std::to_string(options_.port) + " on " + options_.host;
   if (cause == EADDRINUSE)

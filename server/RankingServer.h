@@ -75,6 +75,7 @@ class RankingServer {
   std::unique_ptr<RankingStore> ranking_;
   std::unique_ptr<Bucket> bucket_;
   std::unique_ptr<httplib::Server> http_;
+  std::function<void()> widenQueue_;
   int port_ = -1;
   std::atomic<bool> serving_{false};
   std::atomic<bool> stopped_{false};
