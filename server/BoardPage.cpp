@@ -28,7 +28,7 @@ th { background: #3b2d5c; color: #c9c2e0; font-weight: normal; text-transform: u
 tbody tr:nth-child(even) { background: #262136; }
 td.place, td.points { font-variant-numeric: tabular-nums; }
 td.place { color: #f2c14e; width: 3.5rem; }
-td.points { text-align: right; }
+td.points, th.points { text-align: right; }
 td.name { overflow-wrap: anywhere; }
 td.room img { display: block; width: 8rem; image-rendering: pixelated;
   border: 2px solid #3b2d5c; }
@@ -94,7 +94,8 @@ std::string RenderBoardPage(const std::vector<TreeMember>& members,
     return page + kFoot;
   }
   page +=
-      "<table>\n<thead><tr><th>Place</th><th>Player</th><th>Points</th><th>Room</th></tr>"
+      "<table>\n<thead><tr><th>Place</th><th>Player</th><th "
+      "class=\"points\">Points</th><th>Room</th></tr>"
       "</thead>\n<tbody>\n";
   int place = 1;
   for (const TreeMember& member : RankedByPoints(members)) {
