@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/AdManager.h"
 #include "app/AudioManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -158,8 +159,8 @@ void SaveManager::Awake() {
   } else if (instance.get() != this) {
     engine::Destroy(&gameObject());
   }
-  // 6. The advert service on this object is looked up once it exists; none yet.
-  adManager.Reset();
+  // 6.
+  adManager = gameObject().GetComponent<AdManager>();
   // 7.
   Load();
 }

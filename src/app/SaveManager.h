@@ -23,6 +23,8 @@ class Camera;
 
 namespace quillavo {
 
+class AdManager;
+
 class SaveManager : public engine::Component {
  public:
   enum class Language { Korea = 0, English = 1, Japan = 2 };
@@ -76,8 +78,8 @@ class SaveManager : public engine::Component {
   std::string engFont;
   // A piece found in the last run waits to be placed at home.
   bool finded = false;
-  // The rewarded-advert service on the same object; empty until that service exists.
-  engine::Ref<engine::Component> adManager;
+  // The rewarded-advert service on the same object, found at start-up.
+  engine::Ref<AdManager> adManager;
 
   // Start-up: silences the audio service, picks the language, requests the screen and frame
   // rate, becomes the instance (or removes a second copy at the end of the frame) and loads.

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "app/AdManager.h"
 #include "app/AudioManager.h"
 #include "app/DDOL.h"
 #include "app/SaveManager.h"
+#include "app/ServicesPoll.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 
@@ -41,6 +43,9 @@ ServiceObjects BuildServices(engine::Scene& scene, const ServiceClips& clips, in
   engine::GameObject& saveObject = scene.Create("SaveManager");
   saveObject.AddComponent<SaveManager>();
   saveObject.AddComponent<DDOL>();
+  // Beside the save service, which finds it when it wakes.
+  saveObject.AddComponent<AdManager>();
+  saveObject.AddComponent<ServicesPoll>();
   objects.save = &saveObject;
 
   engine.EndBatch();

@@ -1,5 +1,6 @@
 // Builds the two long-lived service objects of the first scene: the audio service (with its
-// music output and effect outputs) and the save service, both marked to survive scene changes.
+// music output and effect outputs) and the save service with the rewarded adverts and the
+// frame's poll of the device services, both marked to survive scene changes.
 #pragma once
 
 #include <vector>
@@ -20,7 +21,8 @@ struct ServiceClips {
 
 struct ServiceObjects {
   engine::GameObject* audio = nullptr;  // "AudioManager": AudioManager + DDOL
-  engine::GameObject* save = nullptr;   // "SaveManager": SaveManager + DDOL
+  // "SaveManager": SaveManager + DDOL + AdManager + ServicesPoll
+  engine::GameObject* save = nullptr;
 };
 
 // Creates the audio object first (so it is the instance the save service silences), then the

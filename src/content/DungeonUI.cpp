@@ -241,7 +241,7 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Words(caption, "수고했어요!\n이제 집으로 돌아가요.", "Well done!\nTime to go home.",
         "お疲れさま！\nそろそろ家に帰ろう。");
   refs.Keep(caption.gameObject());
-  // The advert's control waits, hidden, for the advert service.
+  // The advert that pays the run's fish once more.
   GameObject& advert = LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0},
                                       {0, 176}, {448, 80}, "광고 보고 물고기 두 배",
                                       "Watch an ad: fish x2", "広告を見て魚を2倍に");
@@ -249,7 +249,6 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Text& pays = kit::MakeText(scene, "AskRewardText", advert, "", {0.5f, 1}, {0, 28}, {448, 40}, 28,
                              Align::MiddleCenter, kit::kGold);
   pays.gameObject().AddComponent<AskRewardText>();
-  advert.SetActive(false);
   refs.Keep(advert);
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
                                     {0, 72}, {320, 80}, "집으로", "Go home", "家に帰る");

@@ -186,6 +186,7 @@ std::int32_t* RunCounter(const std::string& field) {
     if (field == "GameManager.goldfishValue") return &gm->goldfishValue;
     if (field == "GameManager.catFlagValue") return &gm->catFlagValue;
     if (field == "GameManager.bombValue") return &gm->bombValue;
+    if (field == "GameManager.getFishThisMap") return &gm->getFishThisMap;
   }
   return nullptr;
 }

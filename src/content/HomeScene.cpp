@@ -8,6 +8,7 @@
 #include "content/GameSounds.h"
 #include "content/HomeControls.h"
 #include "content/HomeRefs.h"
+#include "content/ServiceOverlays.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "home/CatParent.h"
@@ -41,6 +42,7 @@ void BuildHomeScene(engine::Scene& scene) {
 
 void BuildHomeScene(engine::Scene& scene, const ServiceClips& clips, HomeRefs& refs) {
   ServiceObjects services = BuildServices(scene, clips);
+  BuildServiceOverlays(scene);
   // On a first start the new service is the one that lives on; on a return home it is a copy
   // that goes, and the living one gets the catalogue.
   SaveManager* save = SaveManager::instance ? SaveManager::instance.get()

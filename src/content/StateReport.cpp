@@ -12,6 +12,7 @@
 #include "board/Numbers.h"
 #include "board/Tile.h"
 #include "board/XY.h"
+#include "content/AdvertStateReport.h"
 #include "content/GameSession.h"
 #include "content/HomeStateReport.h"
 #include "enemies/EnemyMove.h"
@@ -325,6 +326,7 @@ json StateReport(GameSession& session, const std::set<std::string>* only) {
           {{"file", share.file}, {"message", share.message}, {"subject", share.subject}});
     out["shares"] = std::move(shares);
   }
+  if (wanted("adverts")) out["adverts"] = AdvertsState(session.services().adverts());
   out["exited"] = engine.screen().quitRequested;
   return out;
 }

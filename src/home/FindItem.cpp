@@ -1,6 +1,7 @@
 // FindItem: reveals the found piece, takes it, offers the advert and returns home.
 #include "home/FindItem.h"
 
+#include "app/AdManager.h"
 #include "app/SaveManager.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -8,7 +9,9 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
+#include "hero/Player.h"
 #include "presentation/ObjectPooler.h"
+#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -83,10 +86,25 @@ void FindItem::GetButton() {
 }
 
 void FindItem::FishDoubleAD() {
-  // The rewarded advert is offered only once the advert service exists; until then its
-  // button is hidden and a press changes nothing.
   SaveManager* save = SaveManager::instance.get();
-  if (!save || !save->adManager) return;
+  AdManager* ads = save ? save->adManager.get() : nullptr;
+  if (!ads) return;
+  ads->rewardedRun = this;
+  ads->ShowRewardAD();
+}
+
+int FindItem::FishThisMap() const {
+  GameManager* run = GameManager::instance.get();
+  return run ? run->getFishThisMap : 0;
+}
+
+engine::GameObject* FindItem::FishIcon() const {
+  Player* hero = Player::instance.get();
+  return hero ? hero->fishobj.get() : nullptr;
+}
+
+void FindItem::UpdateFish() {
+  if (Player* hero = Player::instance.get()) hero->UpdateFish();
 }
 
 void FindItem::GoToRoom() {

@@ -1,12 +1,13 @@
 // FindItem: the dungeon's result panel once the door has been dug. It reveals the furniture
 // piece the run found, lets the player take it, offers the advert that pays the run's fish
-// once more, and returns to the home room behind a growing curtain.
+// once more, and returns to the home room behind a growing curtain. The offer after a death
+// goes through it too: it is the run that a watched advert pays into.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
+#include "app/RewardedRun.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
@@ -17,7 +18,7 @@ class Text;
 
 namespace quillavo {
 
-class FindItem : public engine::Component {
+class FindItem : public RewardedRun {
  public:
   // The picture of the found piece and its caption.
   engine::Ref<engine::Image> image;
@@ -41,11 +42,16 @@ class FindItem : public engine::Component {
 
   // Takes the piece: it travels home, and the advert offer slides in.
   void GetButton();
-  // Asks the advert service for a rewarded video; nothing while there is none.
+  // Asks the advert service for a rewarded video that pays this run.
   void FishDoubleAD();
   // Returns home: the curtain grows, then "Home" loads.
-  void GoToRoom();
+  void GoToRoom() override;
   void FadeImg();
+
+  // What the advert pays: the run controller's fish of the run, and the hero's fish counter.
+  int FishThisMap() const override;
+  engine::GameObject* FishIcon() const override;
+  void UpdateFish() override;
 
   // The caption for the piece of catalogue index `number`: the Korean name and " 발견" for a
   // Korean start-up, else "Find " and the template's name.

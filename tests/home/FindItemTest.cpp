@@ -78,7 +78,7 @@ TEST_F(FindItemTest, TakingThePieceSendsItHomeAndSlidesTheOfferIn) {
   EXPECT_NEAR(at.x, 0.0f, 1e-2);
   EXPECT_NEAR(at.y, 0.0f, 1e-2);
   EXPECT_NEAR(Card().transform().localEulerAngles().z, 0.0f, 1e-3);
-  EXPECT_FALSE(Shown("adButton")) << "no advert until the advert service exists";
+  EXPECT_TRUE(Shown("adButton")) << "the advert is offered";
   EXPECT_TRUE(Shown("goHomeButton"));
 }
 
@@ -118,8 +118,8 @@ TEST_F(OfferCaptionTest, TheAdvertCaptionNamesTheRunsFishTheFirstTimeItShows) {
                                .GetChild(advert.transform().childCount() - 1)
                                .gameObject()
                                .GetComponent<engine::Text>();
-  refs.Object("askAd")->SetActive(true);
   gm->getFishThisMap = 4;
+  refs.Object("askAd")->SetActive(true);
   advert.SetActive(true);
   EXPECT_EQ(caption.text, "Get 4 Fishs.");
   advert.SetActive(false);
