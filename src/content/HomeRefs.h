@@ -16,6 +16,7 @@ namespace quillavo {
 
 class CatParent;
 class ChooseItem;
+class GetRankingRealTime;
 class GetReward;
 class HomeCat;
 class RewardCanvas;
@@ -44,6 +45,7 @@ struct HomeRefs {
   RoomCanvas* roomCanvas = nullptr;
   RoomUIIcon* roomUIIcon = nullptr;
   SettingCanvas* settingCanvas = nullptr;
+  GetRankingRealTime* ranking = nullptr;
   RewardCanvas* rewardCanvas = nullptr;
   eastegg* eastEgg = nullptr;
   Exchange* exchange = nullptr;

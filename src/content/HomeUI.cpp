@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "home/ChooseItem.h"
@@ -77,9 +78,9 @@ GameObject& Icon(Scene& scene, const std::string& name, GameObject& parent,
 
 Text& Label(Scene& scene, const std::string& name, GameObject& parent, Vector2 anchor,
             Vector2 offset, Vector2 size, int fontSize, Align align, const std::string& kor,
-            const std::string& eng, Color color = kit::kCream) {
+            const std::string& eng, Color color = kit::kCream, const std::string& jpn = "") {
   Text& t = kit::MakeText(scene, name, parent, kor, anchor, offset, size, fontSize, align, color);
-  kit::Words(t, kor, eng);
+  kit::Words(t, kor, eng, jpn);
   return t;
 }
 
@@ -92,15 +93,16 @@ struct ScreenPanel {
 
 ScreenPanel MakePanel(Scene& scene, GameObject& canvas, const std::string& name, Vector2 cardSize,
                       const std::string& titleKor, const std::string& titleEng,
-                      const std::string& closeOperation) {
+                      const std::string& closeOperation, const std::string& titleJpn = "",
+                      float titleY = -44) {
   ScreenPanel p;
   p.panel = &kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, kit::kDim);
   p.panel->GetComponent<engine::RectTransform>()->Stretch();
   p.panel->AddComponent<Panel>();
   p.card =
       &kit::MakeImage(scene, name + "Card", *p.panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, cardSize);
-  Label(scene, name + "Title", *p.card, {0.5f, 1}, {0, -44}, {cardSize.x - 160, 56}, 36,
-        Align::MiddleCenter, titleKor, titleEng, kit::kGold);
+  Label(scene, name + "Title", *p.card, {0.5f, 1}, {0, titleY}, {cardSize.x - 160, 56}, 36,
+        Align::MiddleCenter, titleKor, titleEng, kit::kGold, titleJpn);
   kit::MakeButton(scene, name + "Close", *p.card, closeOperation, "ui_close", {1, 1}, {-44, -44},
                   {64, 64});
   p.panel->SetActive(false);
@@ -283,17 +285,124 @@ void BuildRewards(Scene& scene, GameObject& canvas, HomeRefs& refs) {
 
 // ---------------------------------------------------------------- ranking
 
+// The board's rows down the left of the card, the player's own row under them; the nickname
+// field, its confirmation and the room picture's upload down the right.
+constexpr int kRankingRows = 10;
+constexpr Vector2 kRankingCard{1120, 720};
+// On this tall a card the title sits in the dark band under the frame.
+constexpr float kRankingTitle = -72;
+constexpr float kBoardLeft = 100, kBoardWidth = 520;
+constexpr float kRowPitch = 48, kRowHeight = 42, kFirstRow = -120;
+constexpr float kOwnRow = kFirstRow - kRankingRows * kRowPitch - 24;
+constexpr float kSideMiddle = 840, kSideWidth = 340;
+// A nickname fits the rows at this length and is always one the board accepts.
+constexpr int kNickNameCharacters = 12;
+
+constexpr Color kRowDark{0.13f, 0.10f, 0.19f, 1};
+constexpr Color kRowLight{0.18f, 0.14f, 0.25f, 1};
+constexpr Color kOwnRowColor{0.36f, 0.25f, 0.14f, 1};
+constexpr Color kPlaceOnMedal{0.16f, 0.12f, 0.18f, 1};
+constexpr Color kPlaceholder{0.62f, 0.58f, 0.70f, 1};
+
+constexpr std::array<const char*, 3> kMedals = {"home_medal_gold", "home_medal_silver",
+                                                "home_medal_bronze"};
+
+// One line of the board: its bar, the place (on a medal for the first three), the name and the
+// points. The texts are returned for the board to fill in.
+struct RankingLine {
+  Text* place = nullptr;
+  Text* name = nullptr;
+  Text* points = nullptr;
+};
+
+RankingLine MakeRankingLine(Scene& scene, GameObject& card, const std::string& name, float y,
+                            Color bar, const std::string& place, const std::string& medal) {
+  GameObject& line =
+      kit::MakeImage(scene, name, card, "", {0, 1}, {kBoardLeft + kBoardWidth / 2, y},
+                     {kBoardWidth, kRowHeight}, bar);
+  line.GetComponent<engine::Image>()->raycastTarget = false;
+  RankingLine texts;
+  const bool onMedal = !medal.empty();
+  // The medal at three times its pixels, the place on its disc (which sits low on the ribbon).
+  if (onMedal) Icon(scene, name + "Medal", line, medal, {0, 0.5f}, {32, 0}, 48);
+  texts.place = &kit::MakeText(scene, name + "Place", line, place, {0, 0.5f},
+                               {32, onMedal ? -4.0f : 2.0f}, {56, 40}, onMedal ? 22 : 26,
+                               Align::MiddleCenter, onMedal ? kPlaceOnMedal : kit::kCream);
+  texts.name = &kit::MakeText(scene, name + "Name", line, "-", {0, 0.5f}, {222, 2}, {312, 40}, 26,
+                              Align::MiddleLeft, kit::kCream);
+  texts.points = &kit::MakeText(scene, name + "Points", line, "-", {1, 0.5f}, {-72, 2}, {136, 40},
+                                26, Align::MiddleRight, kit::kGold);
+  return texts;
+}
+
+// The nickname field: typed text within the field's limits, a hint while it is empty.
+engine::InputField& MakeNickNameField(Scene& scene, GameObject& card) {
+  GameObject& box = kit::MakeImage(scene, "inputField", card, "ui_panel_dark", {0, 1},
+                                   {kSideMiddle, -178}, {kSideWidth, 64});
+  auto& field = box.AddComponent<engine::InputField>();
+  field.characterLimit = kNickNameCharacters;
+  field.textComponent = &kit::MakeText(scene, "Text", box, "", {0.5f, 0.5f}, {0, 2},
+                                       {kSideWidth - 40, 48}, 28, Align::MiddleLeft, kit::kCream);
+  field.placeholder = &Label(scene, "Placeholder", box, {0.5f, 0.5f}, {0, 2}, {kSideWidth - 40, 48},
+                             24, Align::MiddleLeft, "닉네임을 입력하세요", "Type a nickname",
+                             kPlaceholder, "ニックネームを入力");
+  // Line breaks never reach the text; controls are taken out as they arrive.
+  engine::Ref<engine::InputField> held(&field);
+  field.onValueChanged = [held](const std::string& typed) {
+    std::string kept = GetRankingRealTime::WithoutControlCharacters(typed);
+    if (engine::InputField* f = held.get(); f && kept != typed) f->text = std::move(kept);
+  };
+  return field;
+}
+
 void BuildRanking(Scene& scene, GameObject& canvas, HomeRefs& refs) {
-  ScreenPanel p =
-      MakePanel(scene, canvas, "rankingCanvas", {720, 440}, "랭킹", "Ranking", "Home.CloseRanking");
+  ScreenPanel p = MakePanel(scene, canvas, "rankingCanvas", kRankingCard, "랭킹", "Ranking",
+                            "Home.CloseRanking", "ランキング", kRankingTitle);
   refs.rankingPanel = p.panel;
-  Icon(scene, "rankingIcon", *p.card, "home_icon_ranking", {0.5f, 0.5f}, {0, 40}, 112);
-  Label(scene, "rankingMessage", *p.card, {0.5f, 0.5f}, {0, -100}, {620, 100}, 30,
-        Align::MiddleCenter, "랭킹 보드에 아직\n연결할 수 없어요.",
-        "The ranking board cannot\nbe reached yet.");
   GameObject& holder = scene.Create("GetRankingRealTime");
   auto& ranking = holder.AddComponent<GetRankingRealTime>();
   ranking.rankingCanvas = p.panel;
+  refs.ranking = &ranking;
+
+  for (int i = 0; i < kRankingRows; ++i) {
+    const std::string medal = i < 3 ? kMedals[static_cast<std::size_t>(i)] : "";
+    RankingLine line = MakeRankingLine(scene, *p.card, "rankingRow" + std::to_string(i),
+                                       kFirstRow - kRowPitch * static_cast<float>(i),
+                                       i % 2 ? kRowLight : kRowDark, std::to_string(i + 1), medal);
+    ranking.playerName.emplace_back(line.name);
+    ranking.rankingPoint.emplace_back(line.points);
+  }
+  RankingLine own = MakeRankingLine(scene, *p.card, "myRankingRow", kOwnRow, kOwnRowColor, "-", "");
+  ranking.myranking = own.place;
+  ranking.myNameText = own.name;
+  ranking.myRankingPoint = own.points;
+
+  // While the board is on its way, a strip over the rows says so.
+  GameObject& loading =
+      kit::MakeImage(scene, "rankingLoading", *p.card, "ui_strip", {0, 1},
+                     {kBoardLeft + kBoardWidth / 2, kFirstRow - 4.5f * kRowPitch}, {360, 72});
+  loading.GetComponent<engine::Image>()->raycastTarget = false;
+  Label(scene, "rankingLoadingText", loading, {0.5f, 0.5f}, {0, 2}, {320, 56}, 28,
+        Align::MiddleCenter, "불러오는 중…", "Loading…", kit::kCream, "読み込み中…");
+  loading.SetActive(false);
+  ranking.loadingText = &loading;
+
+  Label(scene, "nickNameTitle", *p.card, {0, 1}, {kSideMiddle, -118}, {kSideWidth, 44}, 28,
+        Align::MiddleLeft, "닉네임", "Nickname", kit::kGold, "ニックネーム");
+  ranking.inputField = &MakeNickNameField(scene, *p.card);
+  kit::LabelledButton(scene, "nickNameConfirm", *p.card, "GetRankingRealTime.SetNickName", {0, 1},
+                      {kSideMiddle, -262}, {200, 68}, "확인", "OK", "決定");
+  Label(scene, "nickNameHint", *p.card, {0, 1}, {kSideMiddle, -326}, {kSideWidth, 40}, 22,
+        Align::MiddleCenter, "최대 12자", "Up to 12 letters", kPlaceholder, "12文字まで");
+
+  Label(scene, "uploadRoomTitle", *p.card, {0, 1}, {kSideMiddle, -432}, {kSideWidth, 44}, 28,
+        Align::MiddleLeft, "방 사진", "Room picture", kit::kGold, "部屋の写真");
+  GameObject& upload =
+      kit::MakeButton(scene, "uploadRoomButton", *p.card, "GetRankingRealTime.UploadCloudRoom",
+                      "ui_button", {0, 1}, {kSideMiddle, -500}, {kSideWidth, 80});
+  Icon(scene, "uploadRoomIcon", upload, "home_icon_camera", {0, 0.5f}, {52, 0}, 56);
+  Label(scene, "uploadRoomText", upload, {0, 0.5f}, {204, 2}, {220, 64}, 26, Align::MiddleCenter,
+        "방 사진 올리기", "Upload my room", kit::kCardText, "写真を送る");
 }
 
 // ---------------------------------------------------------------- choosing a run's target

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/Camera.h"
@@ -32,6 +33,51 @@ Uint8 Byte(float v) {
 // True for angles that leave pictures upright, so they can be snapped to whole pixels.
 bool Upright(float degrees) {
   return std::fmod(degrees, 360.0f) == 0;
+}
+
+// Bytes written through an SDL stream, kept in memory (a PNG encoded without a file).
+struct ByteSink {
+  std::vector<unsigned char>* bytes;
+  std::size_t at = 0;
+};
+
+ByteSink& SinkOf(SDL_RWops* stream) {
+  return *static_cast<ByteSink*>(stream->hidden.unknown.data1);
+}
+
+// A write-only, seekable stream over `sink`; null when SDL cannot make one.
+SDL_RWops* ByteSinkStream(ByteSink& sink) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &sink;
+  stream->size = [](SDL_RWops* s) -> Sint64 {
+    return static_cast<Sint64>(SinkOf(s).bytes->size());
+  };
+  stream->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+    ByteSink& sink = SinkOf(s);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink.at)
+                                          : static_cast<Sint64>(sink.bytes->size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    sink.at = static_cast<std::size_t>(base + offset);
+    return base + offset;
+  };
+  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  stream->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+    ByteSink& sink = SinkOf(s);
+    if (size == 0 || count == 0) return 0;
+    const std::size_t n = size * count;
+    if (sink.bytes->size() < sink.at + n) sink.bytes->resize(sink.at + n);
+    std::memcpy(sink.bytes->data() + sink.at, data, n);
+    sink.at += n;
+    return count;
+  };
+  stream->close = [](SDL_RWops* s) -> int {
+    SDL_FreeRW(s);
+    return 0;
+  };
+  return stream;
 }
 
 }  // namespace
@@ -122,6 +168,8 @@ struct Renderer::Impl {
 
   SDL_Texture* Upload(const Texture& texture);
   bool EnsureOffscreen();
+  // Draws the current frame into the offscreen picture; null when there is none.
+  SDL_Surface* DrawPicture(Engine& engine, Renderer& renderer);
   void DrawFrame(Engine& engine, Renderer& self, RenderTarget& target);
   void DrawWorld(const Camera& camera);
   void DrawSprite(const Item& item);
@@ -421,10 +469,26 @@ void Renderer::DrawOffscreen() {
   impl_->DrawFrame(engine_, *this, impl_->offscreen);
 }
 
+SDL_Surface* Renderer::Impl::DrawPicture(Engine& engine, Renderer& renderer) {
+  if (!EnsureOffscreen()) return nullptr;
+  DrawFrame(engine, renderer, offscreen);
+  return offscreen.surface;
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
-  if (!impl_->EnsureOffscreen()) return false;
-  impl_->DrawFrame(engine_, *this, impl_->offscreen);
-  return IMG_SavePNG(impl_->offscreen.surface, path.c_str()) == 0;
+  SDL_Surface* picture = impl_->DrawPicture(engine_, *this);
+  return picture && IMG_SavePNG(picture, path.c_str()) == 0;
+}
+
+std::vector<unsigned char> Renderer::ScreenshotPng() {
+  std::vector<unsigned char> png;
+  SDL_Surface* picture = impl_->DrawPicture(engine_, *this);
+  if (!picture) return png;
+  ByteSink sink{&png};
+  SDL_RWops* stream = ByteSinkStream(sink);
+  // The encoder closes the stream, done or not.
+  if (!stream || IMG_SavePNG_RW(picture, stream, 1) != 0) png.clear();
+  return png;
 }
 
 void Renderer::DrawTexture(const Texture& texture, RectI src, RectF dst, Color tint,

@@ -54,6 +54,9 @@ class Renderer {
   void Present();
   // Draws the current frame with the software renderer into a PNG at `path`.
   bool SaveScreenshot(const std::string& path);
+  // Draws the current frame with the software renderer and encodes it as PNG bytes in memory;
+  // empty when no picture could be made.
+  std::vector<unsigned char> ScreenshotPng();
   // Draws the current frame with the software renderer without saving it (benchmarks, and
   // tests that only want the statistics).
   void DrawOffscreen();

@@ -49,9 +49,16 @@ void SettingCanvas::ShareRoom() {
 }
 
 void SettingCanvas::HideForPicture() {
+  ShowPanels(false);
+}
+void SettingCanvas::ShowAllPanels() {
+  ShowPanels(true);
+}
+
+void SettingCanvas::ShowPanels(bool shown) {
   for (engine::Ref<engine::GameObject>* panel :
        {&rewardCanvas, &rankingCanvas, &settingCanvas, &canvas})
-    if (engine::GameObject* o = panel->get()) o->SetActive(false);
+    if (engine::GameObject* o = panel->get()) o->SetActive(shown);
 }
 
 engine::Sequence SettingCanvas::ShareRoomSequence() {

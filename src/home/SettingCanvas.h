@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Component.h"
+#include "app/RoomPanels.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Object.h"
@@ -16,7 +16,7 @@ namespace quillavo {
 
 class RoomUIIcon;
 
-class SettingCanvas : public engine::Component {
+class SettingCanvas : public RoomPanels {
  public:
   engine::Ref<engine::GameObject> rewardCanvas;
   engine::Ref<engine::GameObject> rankingCanvas;
@@ -45,9 +45,13 @@ class SettingCanvas : public engine::Component {
   // Saves the record and ends the application.
   void Exit();
 
+  // The panels and the overlay make way for a picture of the room, and come back after it.
+  void HideForPicture() override;
+  void ShowAllPanels() override;
+
  private:
-  // The panels and the overlay make way for the picture of the room.
-  void HideForPicture();
+  // Shows or hides the three panels and the overlay together.
+  void ShowPanels(bool shown);
   engine::Sequence ShareRoomSequence();
 };
 

@@ -66,6 +66,35 @@ std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::str
   return std::nullopt;
 }
 
+// Applies {name: value} as the command line would: a text as it is, a whole number or a switch
+// as written. An unknown name or a value its setting refuses stops it.
+bool ApplySettings(const nlohmann::ordered_json& given, platform::Settings& settings,
+                   std::string& error) {
+  if (!given.is_object()) {
+    error = "settings must be an object of {name: value}";
+    return false;
+  }
+  for (const auto& [name, value] : given.items()) {
+    std::string text;
+    if (value.is_string())
+      text = value.get<std::string>();
+    else if (value.is_boolean())
+      text = value.get<bool>() ? "true" : "false";
+    else if (value.is_number_integer())
+      text = value.dump();
+    else {
+      error = "the value of setting " + name + " must be a text, a whole number or true/false";
+      return false;
+    }
+    if (!settings.Set(name, text)) {
+      // The value is not repeated: it may carry a secret.
+      error = "unknown setting or unsuitable value: " + name;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 SimDriver::SimDriver() = default;
@@ -145,6 +174,10 @@ SimDriver::json SimDriver::Boot(const json& c) {
         c["findItemNumber"].get<int>() > 15)
       return Error("findItemNumber must be a catalogue index from 0 to 15");
     findItem = c["findItemNumber"].get<int>();
+  }
+  if (c.contains("settings")) {
+    std::string error;
+    if (!ApplySettings(c["settings"], options.settings, error)) return Error(error);
   }
   session_.reset();
   auto session = std::make_unique<GameSession>(options);
