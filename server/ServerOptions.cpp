@@ -2,6 +2,7 @@
 #include "ServerOptions.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace ranking_server {
 namespace {
@@ -18,14 +19,15 @@ bool ReadNumber(const std::string& text, int low, int high, int& out) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: ranking-server --port N --data FOLDER [--host H] [--token T] [--cert F --key F]\n"
-    "                      [--threads K]\n"
+    "usage: ranking-server --port N --data FOLDER [--host H] [--token T | --token-file F]\n"
+    "                      [--cert F --key F] [--threads K]\n"
     "A local ranking board (GET and PATCH of /.json) and picture bucket (PUT and GET of\n"
     "/storage/NAME), with the board as a page at /.\n"
     "  --port N      port to listen on, 0 for any free one (printed on the first line)\n"
     "  --data FOLDER folder of the database and the pictures, made when missing\n"
     "  --host H      address to listen on (default 127.0.0.1)\n"
-    "  --token T     writes need ?auth=T\n"
+    "  --token T     writes need ?auth=T (other users can see it in the process list)\n"
+    "  --token-file F  the same, with T on the first line of file F\n"
     "  --cert F      certificate file (PEM) for https, with --key\n"
     "  --key F       private key file (PEM) for https, with --cert\n"
     "  --threads K   request threads, 1 to 256 (default 8)\n"
@@ -42,7 +44,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
       return line;
     }
     bool known = option == "--port" || option == "--data" || option == "--host" ||
-                 option == "--token" || option == "--cert" || option == "--key" ||
+                 option == "--token" || option == "--token-file" || option == "--cert" || option == "--key" ||
                  option == "--threads";
     if (!known) {
       line.error = "unknown option " + option;
@@ -73,6 +75,20 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
       options.host = value;
     } else if (option == "--token") {
       options.token = value;
+    } else if (option == "--token-file") {
+      // The token's first line; a file keeps it out of the process list that `--token` shows.
+      std::ifstream file(value);
+      std::string token;
+      if (!file || !std::getline(file, token)) {
+        line.error = "--token-file: cannot read " + value;
+        return line;
+      }
+      while (!token.empty() && (token.back() == '\r' || token.back() == ' ')) token.pop_back();
+      if (token.empty()) {
+        line.error = "--token-file: " + value + " holds no token";
+        return line;
+      }
+      options.token = token;
     } else if (option == "--cert") {
       options.certFile = value;
     } else {

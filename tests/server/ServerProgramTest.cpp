@@ -4,6 +4,8 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <fstream>
+
 #include "ChildProcess.h"
 #include "Pictures.h"
 #include "TestServer.h"
@@ -39,6 +41,7 @@ TEST_F(ServerProgramTest, BadCommandLinesAreUsageErrors) {
       {"--port", "0", "--data", DataFolder(), "--threads", "0"},
       {"--port", "0", "--data", DataFolder(), "--cert", "c.pem"},
       {"--port", "0", "--data", DataFolder(), "--verbose"},
+      {"--port", "0", "--data", DataFolder(), "--token-file", "/nonexistent/token"},
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ChildProcess program(RANKING_SERVER_PATH, lines[i], LogFile("usage.log"));
@@ -96,7 +99,10 @@ TEST_F(ServerProgramTest, AnsweredWritesSurviveAKill) {
 
 TEST_F(ServerProgramTest, TermStopsCleanlyAndTheLogNeverShowsTheToken) {
   const std::string token = "do-not-print-me-42";
-  ServerProcess server({"--port", "0", "--data", DataFolder(), "--token", token},
+  // From a file, so that the process list does not show it either.
+  const std::string tokenFile = folder.File("token.txt");
+  std::ofstream(tokenFile) << token << "\n";
+  ServerProcess server({"--port", "0", "--data", DataFolder(), "--token-file", tokenFile},
                        LogFile("token.log"));
   ASSERT_GT(server.port(), 0) << server.firstLine() << server.Stderr();
   auto client = ClientOf(server.port());
