@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Modal.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
@@ -129,6 +130,10 @@ void BuildAdvertOverlay(Scene& scene) {
 
   GameObject& overlay = Backdrop(scene, "advertOverlay", canvas, kSky);
   overlay.AddComponent<Panel>();
+  // The back key closes the clip, as its close control does.
+  overlay.AddComponent<engine::Modal>().onBack = [] {
+    engine::Engine::Get().operations().Call("Adverts.Close");
+  };
   clip.overlay = &overlay;
   BuildScenery(scene, overlay, clip);
 
@@ -160,6 +165,10 @@ void BuildAlertPanel(Scene& scene) {
 
   GameObject& panel = Backdrop(scene, "alertPanel", canvas, kit::kDim);
   panel.AddComponent<Panel>();
+  // The back key answers the alert, as its button does.
+  panel.AddComponent<engine::Modal>().onBack = [] {
+    engine::Engine::Get().operations().Call("Alerts.OK");
+  };
   alerts.panel = &panel;
   GameObject& card =
       kit::MakeImage(scene, "alertCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {704, 400});

@@ -9,6 +9,7 @@ void Input::PushPointer(PointerAction action, Vector2 position) {
 
 void Input::Sample() {
   down_ = up_ = false;
+  masked_ = false;
   for (const Event& e : pending_) {
     position_ = e.position;
     switch (e.action) {

@@ -23,11 +23,15 @@ class Input {
   // Called by the engine at the start of a frame.
   void Sample();
 
-  bool pointerDown() const { return down_; }      // went down this frame
-  bool pointerHeld() const { return held_; }      // is down now
-  bool pointerUp() const { return up_; }          // went up this frame
+  bool pointerDown() const { return down_ && !masked_; }  // went down this frame
+  bool pointerHeld() const { return held_ && !masked_; }  // is down now
+  bool pointerUp() const { return up_ && !masked_; }      // went up this frame
   Vector2 pointerPosition() const { return position_; }
-  bool backPressed() const { return back_; }      // the back key this frame
+  bool backPressed() const { return back_ && !masked_; }  // the back key this frame
+
+  // Hides this frame's pointer and back key from everything that reads them later in the
+  // frame (the UI system does so while a modal element is shown, after it has taken them).
+  void Mask() { masked_ = true; }
 
  private:
   struct Event {
@@ -36,7 +40,7 @@ class Input {
   };
   std::vector<Event> pending_;
   bool pendingBack_ = false;
-  bool down_ = false, held_ = false, up_ = false, back_ = false;
+  bool down_ = false, held_ = false, up_ = false, back_ = false, masked_ = false;
   Vector2 position_{};
 };
 

@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
+#include "engine/Modal.h"
 #include "engine/Renderer.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -97,6 +98,21 @@ void UISystem::UnregisterCanvas(Canvas& canvas) {
   std::erase(canvases_, &canvas);
 }
 
+void UISystem::RegisterModal(Modal& modal) {
+  std::erase(modals_, &modal);
+  modals_.push_back(&modal);
+}
+
+void UISystem::UnregisterModal(Modal& modal) {
+  std::erase(modals_, &modal);
+}
+
+bool UISystem::modalShown() const {
+  return std::any_of(modals_.begin(), modals_.end(), [](const Modal* m) {
+    return m->enabled() && m->gameObject().activeInHierarchy();
+  });
+}
+
 void UISystem::RegisterTarget(Component& target) {
   if (std::find(targets_.begin(), targets_.end(), &target) == targets_.end())
     targets_.push_back(&target);
@@ -158,9 +174,23 @@ void UISystem::ProcessInput(Input& input) {
   Vector2 position = input.pointerPosition();
   pressOverUI_ = input.pointerDown() && IsPointerOverUI(position);
   if (input.pointerDown()) BeginPress(position);
-  if (!press_.active) return;
-  if (input.pointerHeld() || input.pointerUp()) MovePress(position);
-  if (input.pointerUp()) EndPress(position);
+  if (press_.active) {
+    if (input.pointerHeld() || input.pointerUp()) MovePress(position);
+    if (input.pointerUp()) EndPress(position);
+  }
+  if (!modalShown()) return;
+  const bool back = input.backPressed();
+  input.Mask();
+  if (!back) return;
+  for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
+    Modal* modal = *it;
+    if (!modal->enabled() || !modal->gameObject().activeInHierarchy()) continue;
+    if (modal->onBack) {
+      std::function<void()> onBack = modal->onBack;  // it may close the modal
+      onBack();
+    }
+    break;
+  }
 }
 
 void UISystem::BeginPress(Vector2 position) {

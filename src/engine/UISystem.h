@@ -26,6 +26,7 @@ class Canvas;
 class Component;
 class GameObject;
 class InputField;
+class Modal;
 
 // How far (reference pixels) a held pointer moves before a drag begins.
 constexpr float kDragThreshold = 5;
@@ -45,7 +46,8 @@ class UISystem {
   UISystem(const UISystem&) = delete;
   UISystem& operator=(const UISystem&) = delete;
 
-  // Runs every frame right after input sampling.
+  // Runs every frame right after input sampling. While a modal element is shown, the frame's
+  // pointer and back key go no further than the UI, and the back key to the newest modal.
   void ProcessInput(Input& input);
   // Draws the shown canvases in sortingOrder, each in hierarchy order (parents first).
   void Render(Renderer& renderer);
@@ -86,6 +88,10 @@ class UISystem {
   // Images and texts (hit when their raycastTarget is set), buttons, sliders, input fields.
   void RegisterTarget(Component& target);
   void UnregisterTarget(Component& target);
+  void RegisterModal(Modal& modal);
+  void UnregisterModal(Modal& modal);
+  // A modal element is shown.
+  bool modalShown() const;
 
  private:
   struct Press {
@@ -106,6 +112,7 @@ class UISystem {
   [[maybe_unused]] Engine& engine_;
   std::vector<Canvas*> canvases_;
   std::vector<Component*> targets_;
+  std::vector<Modal*> modals_;  // oldest first
   Press press_;
   bool pressOverUI_ = false;
   Ref<InputField> focused_;

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/Modal.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -64,6 +65,60 @@ class UIInputTest : public ::testing::Test {
   GameObject& canvas;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
+
+// ---------------------------------------------------------------- modal elements
+
+// What the game (outside the UI) sees of the input each frame.
+class GameReader : public Component {
+ public:
+  int downs = 0, backs = 0;
+  void Update() override {
+    if (Engine::Get().input().pointerDown()) ++downs;
+    if (Engine::Get().input().backPressed()) ++backs;
+  }
+};
+
+TEST_F(UIInputTest, AShownModalKeepsTouchesAndTheBackKeyFromTheGameAndTakesTheBack) {
+  auto& game = engine.Create("game").AddComponent<GameReader>();
+  GameObject& lower = Element("lower", canvas, {1280, 800});
+  int lowerBacks = 0;
+  lower.AddComponent<Modal>().onBack = [&] { ++lowerBacks; };
+  lower.SetActive(false);
+  GameObject& dialog = Element("dialog", canvas, {400, 300});
+  Modal& modal = dialog.AddComponent<Modal>();
+  int dialogBacks = 0;
+  modal.onBack = [&] {
+    ++dialogBacks;
+    dialog.SetActive(false);  // the back key closes it
+  };
+  GameObject& ok = Element("ok", dialog, {100, 50});
+  ok.AddComponent<Image>();
+  int clicks = 0;
+  ok.AddComponent<Button>().onClick = [&] { ++clicks; };
+
+  // Shown: its button works, the game sees neither the touch nor the back key.
+  Tap({640, 400});
+  EXPECT_EQ(clicks, 1);
+  Tap({100, 100});  // outside the dialog, over nothing of the UI
+  EXPECT_EQ(game.downs, 0);
+  lower.SetActive(true);  // the newer one stays on top: the back goes to the dialog only
+  dialog.SetActive(false);
+  dialog.SetActive(true);
+  engine.input().PushBack();
+  engine.Step();
+  EXPECT_EQ(dialogBacks, 1);
+  EXPECT_EQ(lowerBacks, 0);
+  EXPECT_EQ(game.backs, 0);
+
+  // Gone: the game has its input back.
+  lower.SetActive(false);
+  Tap({100, 100});
+  engine.input().PushBack();
+  engine.Step();
+  EXPECT_EQ(game.downs, 1);
+  EXPECT_EQ(game.backs, 1);
+  EXPECT_EQ(dialogBacks, 1);
+}
 
 // ---------------------------------------------------------------- buttons
 

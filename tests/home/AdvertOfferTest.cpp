@@ -213,5 +213,36 @@ TEST_F(AdvertOfferTest, TouchesUnderTheAlertOrTheClipDoNotReachTheGame) {
   EXPECT_TRUE(At(homeX + 1, homeY)->isOpened) << "with both gone the board takes touches";
 }
 
+TEST_F(AdvertOfferTest, TheBackKeyAnswersTheAlertAndClosesTheClipInsteadOfEndingTheRun) {
+  alerts().Show("first", "one");
+  alerts().Show("second", "two");
+  Steps(1);
+  engine->input().PushBack();
+  Steps(1);
+  EXPECT_EQ(Words("alertTitle"), "second") << "back answered the first alert";
+  EXPECT_TRUE(gm->alive) << "the hero did not die of the back key";
+  engine->input().PushBack();
+  Steps(1);
+  EXPECT_FALSE(Up("alertPanel"));
+
+  WaitUntilReady();
+  ASSERT_TRUE(engine->operations().Call("FindItem.FishDoubleAD"));
+  Steps(1);
+  ASSERT_TRUE(Up("advertOverlay"));
+  engine->input().PushBack();
+  Steps(1);
+  EXPECT_FALSE(adverts().showing()) << "back skipped the clip";
+  ASSERT_TRUE(Up("alertPanel"));
+  EXPECT_EQ(Words("alertTitle"), "No Reward");
+  EXPECT_TRUE(gm->alive);
+  engine->input().PushBack();
+  Steps(1);
+  EXPECT_FALSE(Up("alertPanel"));
+
+  engine->input().PushBack();  // nothing in front: the back key reaches the run again
+  Steps(1);
+  EXPECT_FALSE(gm->alive);
+}
+
 }  // namespace
 }  // namespace run_test
