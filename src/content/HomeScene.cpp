@@ -1,5 +1,6 @@
 // The home scene: the save and audio services of the game, the room with its furniture, cats
 // and ghost, and the overlay with its panels, each made by its own builder and then linked.
+#include "app/GetRankingRealTime.h"
 #include "app/LoadMusic.h"
 #include "app/SaveManager.h"
 #include "app/ServicesBuilder.h"
@@ -33,6 +34,7 @@ void LinkHome(HomeRefs& refs) {
     settings->roomUIIcon = refs.roomUIIcon;
   }
   if (refs.eastEgg) refs.eastEgg->shop = refs.rewardPanel;
+  if (refs.ranking) refs.ranking->settingCanvas = refs.settingCanvas;
 }
 
 void BuildHomeScene(engine::Scene& scene) {

@@ -15,6 +15,7 @@
 #include "content/AdvertStateReport.h"
 #include "content/GameSession.h"
 #include "content/HomeStateReport.h"
+#include "content/RankingStateReport.h"
 #include "enemies/EnemyMove.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
@@ -326,6 +327,10 @@ json StateReport(GameSession& session, const std::set<std::string>* only) {
           {{"file", share.file}, {"message", share.message}, {"subject", share.subject}});
     out["shares"] = std::move(shares);
   }
+  if (wanted("ranking"))
+    if (json ranking = RankingState(session.services()); !ranking.is_null())
+      out["ranking"] = std::move(ranking);
+  if (wanted("uploads")) out["uploads"] = UploadsState(session.services());
   if (wanted("adverts")) out["adverts"] = AdvertsState(session.services().adverts());
   out["exited"] = engine.screen().quitRequested;
   return out;
