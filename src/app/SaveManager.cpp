@@ -1,12 +1,12 @@
 // The save service: start-up, the save record and its reading and writing.
 #include "app/SaveManager.h"
 
-#include <climits>
 #include <cmath>
 #include <ctime>
 
 #include "app/AdManager.h"
 #include "app/AudioManager.h"
+#include "app/BoundedJson.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "platform/Services.h"
@@ -25,44 +25,6 @@ constexpr int kMaxRecordDepth = 16;
 platform::SaveStore* Store() {
   platform::Services* services = platform::Services::Current();
   return services ? &services->saveStore() : nullptr;
-}
-
-// Checks the nesting depth of JSON text before parsing it.
-bool DepthWithin(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-std::optional<int> AsInt(const json& v) {
-  if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
-    if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
-    return std::nullopt;
-  }
-  if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
-    if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
-  }
-  return std::nullopt;
 }
 
 std::optional<float> AsFloat(const json& v) {
@@ -235,10 +197,7 @@ void SaveManager::ReadRecord(const json& record) {
 }
 
 std::optional<json> SaveManager::ParseRecord(const std::string& bytes) {
-  if (bytes.size() > kMaxRecordBytes || !DepthWithin(bytes, kMaxRecordDepth)) return std::nullopt;
-  json record = json::parse(bytes, nullptr, false);
-  if (record.is_discarded() || !record.is_object()) return std::nullopt;
-  return record;
+  return ParseBoundedObject(bytes, kMaxRecordBytes, kMaxRecordDepth);
 }
 
 void SaveManager::Save() {
