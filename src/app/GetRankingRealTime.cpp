@@ -129,10 +129,11 @@ engine::Sequence GetRankingRealTime::RankingDataLoad() {
   while (request->pending()) co_await engine::NextFrame{};
   ShowLoading(false);
 
+  // The services in use may have changed while the request was on its way.
+  services = platform::Services::Current();
+  if (!services) co_return;
   if (!request->succeeded()) {
-    // The services may have changed while the request was on its way.
-    if (platform::Services* now = platform::Services::Current())
-      now->alerts().Show("Error", request->error, "OK");
+    services->alerts().Show("Error", request->error, "OK");
     co_return;
   }
   std::optional<std::vector<Entry>> board =
