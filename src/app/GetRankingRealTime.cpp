@@ -81,9 +81,16 @@ engine::Sequence GetRankingRealTime::RankingDataUpload() {
   platform::Services* services = platform::Services::Current();
   if (!save || save->nickName.empty() || !services) co_return;
   // Neither awaited nor read: a lost upload is sent again at the next start or nickname.
-  services->http().Start("PATCH", BoardAddress(services->settings()),
-                         UploadBody(save->nickName, save->rankingPoint), kJsonType);
+  lastUpload_ = services->http().Start("PATCH", BoardAddress(services->settings()),
+                                       UploadBody(save->nickName, save->rankingPoint), kJsonType);
   co_await engine::NextFrame{};
+}
+
+engine::Sequence GetRankingRealTime::RefreshAfterUpload() {
+  co_await engine::NextFrame{};
+  while (lastUpload_ && lastUpload_->pending()) co_await engine::NextFrame{};
+  engine::GameObject* panel = rankingCanvas.get();
+  if (panel && panel->activeInHierarchy()) StartSequence("RankingDataLoad", RankingDataLoad());
 }
 
 // ---------------------------------------------------------------- download
@@ -172,6 +179,10 @@ void GetRankingRealTime::SetNickName() {
   save->nickName = field->text;
   save->Save();
   UploadRankingData();
+  // The board on screen then shows the new name in its place once the server has it.
+  engine::GameObject* panel = rankingCanvas.get();
+  if (!save->nickName.empty() && panel && panel->activeInHierarchy())
+    StartSequence("RefreshAfterUpload", RefreshAfterUpload());
 }
 
 std::string GetRankingRealTime::WithoutControlCharacters(const std::string& typed) {

@@ -18,6 +18,7 @@
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/Text.h"
+#include "platform/Http.h"
 
 namespace quillavo {
 
@@ -81,12 +82,16 @@ class GetRankingRealTime : public engine::Component {
   engine::Sequence RankingDataUpload();
   engine::Sequence RankingDataLoad();
   engine::Sequence UploadCloudRoomSequence();
+  // Downloads the board again once the last upload has been answered, if the panel is shown.
+  engine::Sequence RefreshAfterUpload();
   // The ranked board into the rows and the player's own row.
   void ShowBoard(const std::vector<Entry>& ranked);
   void ShowLoading(bool shown);
   // The driver's way of typing: the field's text becomes `typed` as typing it would make it,
   // under the field's own limits.
   void TypeIntoField(const std::string& typed);
+
+  platform::HttpRequestRef lastUpload_;
 };
 
 }  // namespace quillavo

@@ -258,6 +258,25 @@ TEST_F(OwnPlaceTest, AnEmptyNicknameStopsEveryUploadAndLeavesTheOldEntry) {
   EXPECT_EQ(Board().inputField->text, "");
 }
 
+TEST_F(RankingBoardTest, ConfirmingANicknameOnTheOpenPanelShowsThePlayerInTheirPlace) {
+  ASSERT_TRUE(server->Patch({{"Bori", 70}, {"Nabi", 50}}));
+  LoadBoard();
+  save().rankingPoint = 60;
+  const int loads = Count("GET");
+  SetNickName("Tora");
+  ASSERT_EQ(Count("GET"), loads + 1) << "the board comes down again once the points are up";
+  StepWhilePending(Last("GET"));
+  Steps(2);
+  EXPECT_EQ(Row(1), "Tora 60");
+  EXPECT_EQ(OwnRow(), "2 Tora 60");
+
+  // With the panel shut, a new nickname is only sent.
+  Board().rankingCanvas->SetActive(false);
+  SetNickName("Tora2");
+  Steps(3);
+  EXPECT_EQ(Count("GET"), loads + 1);
+}
+
 TEST_F(RankingBoardTest, ANicknameOfSignsAndLettersRoundTripsThroughBoardAndBucket) {
   // Twelve characters: the most the field takes.
   const std::string name = "a\"b\\c/d.고양ねこ";
