@@ -98,7 +98,11 @@ void AdManager::GiveReward() {
   if (!run) return;
   // One advert pays its run once.
   rewardedRun.Reset();
-  if (SaveManager* save = SaveManager::instance.get()) save->fishAmount += run->FishThisMap();
+  if (SaveManager* save = SaveManager::instance.get()) {
+    save->fishAmount += run->FishThisMap();
+    // Kept at once: a game that ends on the way home does not lose what the advert paid.
+    save->Save();
+  }
   PulseCounter(run->FishIcon());
   run->UpdateFish();
   run->GoToRoom();

@@ -73,6 +73,10 @@ TEST_F(AdManagerTest, AWatchedAdvertPaysTheRunPulsesItsCounterGoesHomeAndLoadsTh
   RecordingRun& r = MakeRun(7);
   WatchToTheEnd(r);
   EXPECT_EQ(save().fishAmount, 17);
+  store().Flush();
+  std::optional<std::string> kept = store().Load(quillavo::SaveManager::kRecordKey);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(nlohmann::json::parse(*kept)["fishAmount"], 17) << "the reward is on disk at once";
   EXPECT_EQ(r.updates, 1);
   EXPECT_EQ(r.homes, 1);
   EXPECT_GT(holder->transform().localScale().x, 0.25f) << "the counter swells";
