@@ -67,10 +67,8 @@ std::vector<engine::AudioClipRef> HeroClips() {
   engine::SoundLibrary& library = engine::Engine::Get().sounds();
   std::vector<engine::AudioClipRef> clips;
   for (const std::string& name : HeroSoundNames()) {
-    engine::AudioClipRef rendered = library.Effect("Hero" + name);
-    clips.push_back(rendered
-                        ? engine::AudioClip::Make(name, rendered->sampleRate(), rendered->samples())
-                        : nullptr);
+    engine::AudioClipRef sound = library.Effect("Hero" + name);
+    clips.push_back(sound ? sound->Renamed(name) : nullptr);
   }
   return clips;
 }

@@ -13,6 +13,7 @@
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
+#include "engine/SoundLibrary.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ constexpr int kMostChannels = 256;
 constexpr std::size_t kPlayedKept = 4096;
 // Far below one sample; absorbs the rounding of the summed 1/60 s steps.
 constexpr double kEpsilon = 1e-7;
+// How late an effect whose samples were still being made may start; later than this it would
+// no longer belong to what set it off, and it is left out. Music starts however late.
+constexpr double kLatestEffectStart = 0.1;
 
 // The sound device is one per process; the engine that opened it holds it until it goes.
 const AudioSystem* deviceHolder = nullptr;
@@ -40,9 +44,10 @@ struct AudioSystem::Impl {
     AudioClipRef clip;
     bool loop = false;
     bool oneShot = false;
-    double start = 0;  // real time of the Play call
-    int channel = -1;  // the mixer channel, or -1 when the voice only counts time
-    int volume = -1;   // the mixer volume last applied
+    double start = 0;      // real time of the Play call
+    int channel = -1;      // the mixer channel, or -1 when the voice only counts time
+    int volume = -1;       // the mixer volume last applied
+    bool waiting = false;  // for its clip's samples, to start on the device once they are made
   };
   // A clip turned into the device's format once; the chunk points into `pcm`.
   struct Converted {
@@ -70,8 +75,7 @@ struct AudioSystem::Impl {
     if (v.channel >= 0) return Mix_Playing(v.channel) != 0;
     if (v.loop) return true;
     const AudioClip& c = *v.clip;
-    double length =
-        c.sampleRate() > 0 ? static_cast<double>(c.samples().size()) / c.sampleRate() : 0;
+    double length = c.sampleRate() > 0 ? static_cast<double>(c.sampleCount()) / c.sampleRate() : 0;
     return now() - v.start + kEpsilon < length;
   }
 
@@ -107,7 +111,9 @@ struct AudioSystem::Impl {
         ++i;
       }
     }
-    const auto& samples = clip->samples();
+    const std::vector<std::int16_t>* made = clip->TrySamples();
+    if (!made) return nullptr;
+    const auto& samples = *made;
     if (samples.empty() || clip->sampleRate() <= 0) return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate(), format,
@@ -150,6 +156,8 @@ struct AudioSystem::Impl {
   }
 
   void StartOnDevice(Voice& v, float volume) {
+    v.waiting = !v.clip->TrySamples();
+    if (v.waiting) return;  // counts time meanwhile, as a voice without a device does
     Mix_Chunk* chunk = ChunkFor(v.clip);
     if (!chunk) return;
     int channel = FreeChannel();
@@ -209,6 +217,8 @@ bool AudioSystem::OpenDevice() {
   m.channelOwned.assign(static_cast<std::size_t>(std::max(0, allocated)), false);
   m.device = true;
   deviceHolder = this;
+  // Sounds that can be heard are worth making before they are asked to play.
+  engine_.sounds().MakeInBackground();
   return true;
 }
 
@@ -222,6 +232,13 @@ std::size_t AudioSystem::voiceCount() const {
   std::size_t n = 0;
   for (const auto& v : impl_->voices)
     if (impl_->Sounding(v)) ++n;
+  return n;
+}
+
+std::size_t AudioSystem::deviceVoiceCount() const {
+  std::size_t n = 0;
+  for (const auto& v : impl_->voices)
+    if (v.channel >= 0 && impl_->Sounding(v)) ++n;
   return n;
 }
 
@@ -271,6 +288,12 @@ void AudioSystem::Update() {
       if (s) touched.push_back(s);
       v.key = nullptr;  // marks the voice for removal
       continue;
+    }
+    if (v.waiting && v.clip->ready()) {
+      if (v.loop || m.now() - v.start <= kLatestEffectStart)
+        m.StartOnDevice(v, s->effectiveVolume());
+      else
+        v.waiting = false;
     }
     if (v.channel >= 0) {
       int volume = MixerVolume(s->effectiveVolume());

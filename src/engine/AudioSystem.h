@@ -5,6 +5,9 @@
 // the game (time scale 0) does not hold sounds back; a looping voice lasts until stopped. With
 // a device (SDL_mixer) each voice is a mixer channel and the device says when it has ended.
 // Both backends keep the record of plays, "label:clip name" in the order Play was called.
+// A clip whose samples are still being made is recorded and counted as any other; on the
+// device it starts once they are there: music however late, an effect only if still on time.
+// Opening the device has the sound library make every sample in the background.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +46,8 @@ class AudioSystem {
 
   // Voices sounding now.
   std::size_t voiceCount() const;
+  // Of those, the voices the device is playing (not waiting for their samples).
+  std::size_t deviceVoiceCount() const;
 
   // ---- used by AudioSource ----
   // Starts a voice for the source; a main play replaces the source's current main voice, a

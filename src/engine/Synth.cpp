@@ -667,12 +667,17 @@ int Synth::MusicBars(const Music& music) {
   return std::max(1, static_cast<int>(std::ceil(beats / music.beatsPerBar - 1e-9)));
 }
 
-AudioClipRef Synth::Render(const Effect& effect, const std::string& name) {
+namespace {
+
+using LayerEvents = std::vector<std::pair<const Synth::Layer*, Event>>;
+
+// Every sounding of an effect's layers, and the seconds the effect lasts.
+LayerEvents EffectEvents(const Synth::Effect& effect, double& seconds) {
   const double secondsPerBeat = 60.0 / effect.tempo;
-  std::vector<std::pair<const Layer*, Event>> events;
+  LayerEvents events;
   double end = 0;
   for (std::size_t k = 0; k < effect.layers.size(); ++k) {
-    const Layer& L = effect.layers[k];
+    const Synth::Layer& L = effect.layers[k];
     if (!L.hasNotes) {
       Event e{L.start, L.pitch.first(), L.attack + L.decay + L.hold, 1.0, L.seed};
       events.emplace_back(&L, e);
@@ -680,7 +685,7 @@ AudioClipRef Synth::Render(const Effect& effect, const std::string& name) {
       continue;
     }
     std::uint32_t n = 0;
-    for (const Note& note : L.notes) {
+    for (const Synth::Note& note : L.notes) {
       for (double f : note.frequencies) {
         Event e{L.start + note.beat * secondsPerBeat, f, NoteGate(L, note, secondsPerBeat),
                 note.velocity, MixSeed(L.seed, n++)};
@@ -689,19 +694,39 @@ AudioClipRef Synth::Render(const Effect& effect, const std::string& name) {
       }
     }
   }
-  end = std::min(end + kEffectTail, kMaxEffectSeconds);
-  std::vector<double> mix(static_cast<std::size_t>(std::ceil(end * kSampleRate)), 0.0);
-  for (const auto& [layer, e] : events) RenderEvent(*layer, e, mix, false);
-  return AudioClip::Make(name, kSampleRate, Finish(mix, effect.volume, false));
+  seconds = std::min(end + kEffectTail, kMaxEffectSeconds);
+  return events;
 }
 
-AudioClipRef Synth::Render(const Music& music, const std::string& name) {
+std::size_t SecondsToSamples(double seconds) {
+  return static_cast<std::size_t>(std::ceil(seconds * Synth::kSampleRate));
+}
+
+}  // namespace
+
+std::size_t Synth::SampleCount(const Effect& effect) {
+  double seconds = 0;
+  EffectEvents(effect, seconds);
+  return SecondsToSamples(seconds);
+}
+
+std::size_t Synth::SampleCount(const Music& music) {
+  const double totalBeats = static_cast<double>(MusicBars(music)) * music.beatsPerBar;
+  return static_cast<std::size_t>(std::lround(totalBeats * 60.0 / music.tempo * kSampleRate));
+}
+
+std::vector<std::int16_t> Synth::Samples(const Effect& effect) {
+  double seconds = 0;
+  const LayerEvents events = EffectEvents(effect, seconds);
+  std::vector<double> mix(SecondsToSamples(seconds), 0.0);
+  for (const auto& [layer, e] : events) RenderEvent(*layer, e, mix, false);
+  return Finish(mix, effect.volume, false);
+}
+
+std::vector<std::int16_t> Synth::Samples(const Music& music) {
   const double secondsPerBeat = 60.0 / music.tempo;
-  const int bars = MusicBars(music);
-  const double totalBeats = static_cast<double>(bars) * music.beatsPerBar;
-  const auto length =
-      static_cast<std::size_t>(std::lround(totalBeats * secondsPerBeat * kSampleRate));
-  std::vector<double> mix(length, 0.0);
+  const double totalBeats = static_cast<double>(MusicBars(music)) * music.beatsPerBar;
+  std::vector<double> mix(SampleCount(music), 0.0);
   for (const Layer& L : music.voices) {
     const double period = NotesBeats(L.notes);
     if (period <= 0) continue;
@@ -719,7 +744,15 @@ AudioClipRef Synth::Render(const Music& music, const std::string& name) {
       if (!L.loop) break;
     }
   }
-  return AudioClip::Make(name, kSampleRate, Finish(mix, music.volume, true));
+  return Finish(mix, music.volume, true);
+}
+
+AudioClipRef Synth::Render(const Effect& effect, const std::string& name) {
+  return AudioClip::Make(name, kSampleRate, Samples(effect));
+}
+
+AudioClipRef Synth::Render(const Music& music, const std::string& name) {
+  return AudioClip::Make(name, kSampleRate, Samples(music));
 }
 
 AudioClipRef Synth::RenderEffect(std::string_view json, const std::string& name) {

@@ -62,6 +62,7 @@
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,6 +76,9 @@ namespace engine {
 class Synth {
  public:
   static constexpr int kSampleRate = 44100;
+  // Raised whenever the same parameters would render to other samples, so that samples kept
+  // from an earlier synthesizer are not taken for today's.
+  static constexpr int kVersion = 1;
 
   enum class Wave { Square, Triangle, Saw, Sine, Noise, Metal };
 
@@ -144,7 +148,12 @@ class Synth {
   static std::optional<Effect> ParseEffect(std::string_view json);
   static std::optional<Music> ParseMusic(std::string_view json);
 
-  // Rendering parsed parameters.
+  // The number of samples the parameters render to, known without rendering them.
+  static std::size_t SampleCount(const Effect& effect);
+  static std::size_t SampleCount(const Music& music);
+  // Rendering parsed parameters: the samples alone, or a clip of them.
+  static std::vector<std::int16_t> Samples(const Effect& effect);
+  static std::vector<std::int16_t> Samples(const Music& music);
   static AudioClipRef Render(const Effect& effect, const std::string& name);
   static AudioClipRef Render(const Music& music, const std::string& name);
 
