@@ -2,6 +2,7 @@
 #include "board/PathFinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <functional>
@@ -20,7 +21,7 @@ struct Offset {
 constexpr Offset kOffsets[9] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0},
                                 {0, 1},   {1, -1}, {1, 0},  {1, 1}};
 
-bool Uses(PathFinder::Neighbours n, const Offset& o) {
+constexpr bool Uses(PathFinder::Neighbours n, const Offset& o) {
   switch (n) {
     case PathFinder::Neighbours::Eight:
       return o.i != 0 || o.j != 0;
@@ -54,6 +55,10 @@ bool PathFinder::Walkable(const Tile* cell, Walker walker) {
   return !cell->IsBox() && cell->isOpened && !cell->isCross;
 }
 
+bool PathFinder::Enterable(const Tile* cell, Walker walker) {
+  return Walkable(cell, walker) && (walker != Walker::Hero || !cell->IsBox());
+}
+
 void PathFinder::GetNeighbours(const TileGrid& grid, const Tile& node, Rules rules,
                                std::vector<Tile*>& out) {
   out.clear();
@@ -69,21 +74,25 @@ void PathFinder::GetNeighbours(const TileGrid& grid, const Tile& node, Rules rul
 
 // The fast search keeps its state in arrays over the board with a one-cell frame around it
 // (never walkable), so that a cell's neighbours are fixed index steps away and need no bounds
-// test. A cell's state word holds the search's number and where the cell stands in it.
+// test. A cell's state word holds the search's number and where the cell stands in it; a word
+// below the current search's number is stale (the cell not looked at yet in this search). The
+// frame's words hold the largest value: blocked in every search, never stale, never read.
 namespace {
 constexpr std::uint32_t kFree = 0;     // walkable, not reached yet
 constexpr std::uint32_t kOpen = 1;     // in the open list
 constexpr std::uint32_t kClosed = 2;   // taken from the open list
 constexpr std::uint32_t kBlocked = 3;  // not walkable (or off the board)
+constexpr std::uint32_t kFrame = ~0u;  // off the board: blocked, whatever the search
 }  // namespace
 
 // Starts the reads of the run of framed row `row` from framed column `x0` (a multiple of the
 // run length), unless it has been read in this search.
 void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
-  if (grid.walk) return;  // the walking map is one small array: nothing to wait for
   const int pw = grid.width + 2;
   if (row < 1 || row > grid.height || x0 < 0 || x0 >= pw) return;
-  if ((state_[static_cast<std::size_t>(x0 + row * pw)] & ~3u) == search_ << 2) return;
+  // The run's first board cell (column 0 is the frame's).
+  const int probe = std::max(x0, 1);
+  if (state_[static_cast<std::size_t>(probe + row * pw)].state >= search_ << 2) return;
   const int by = row - 1;
   const int bx0 = std::max(x0 - 1, 0), bx1 = std::min(x0 + (1 << kRunShift) - 1, grid.width);
   for (int bx = bx0; bx < bx1; ++bx) {
@@ -96,10 +105,10 @@ void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
 }
 
 // Reads the walking state of the run of up to 8 cells of framed row `row` around framed
-// column `px`: from the board's walking map when it keeps one, else from the cells. The cells
-// and their objects lie apart in memory; starting all their reads before using any keeps the
-// search from waiting on them one by one. A cell's state cannot change during a search, so
-// each is read once.
+// column `px` from the cells, for a board that keeps no walking map (the search reads the map
+// itself when there is one). The cells and their objects lie apart in memory; starting all
+// their reads before using any keeps the search from waiting on them one by one. A cell's
+// state cannot change during a search, so each is read once.
 void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const int pw = grid.width + 2;
   const int x0 = px & ~((1 << kRunShift) - 1);
@@ -108,20 +117,15 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const bool rowOnBoard = by >= 0 && by < grid.height;
   Prefetch(grid, row, x0);
   const bool hero = rules.walker == Walker::Hero;
-  const std::uint8_t walkBit = hero ? Tile::kHeroWalks : Tile::kEnemyWalks;
   const std::uint32_t stamp = search_ << 2;
   for (int x = x0; x < x1; ++x) {
-    std::uint32_t& state = state_[static_cast<std::size_t>(x + row * pw)];
-    if ((state & ~3u) == stamp) continue;  // the start, already placed
+    std::uint32_t& state = state_[static_cast<std::size_t>(x + row * pw)].state;
+    if (state >= stamp) continue;  // the frame, or the start already placed
     const int bx = x - 1;
     bool ok = false;
     if (rowOnBoard && bx >= 0 && bx < grid.width) {
       const int n = bx + by * grid.width;
-      if (grid.walk) {
-        ok = (grid.walk[n] & walkBit) != 0;
-        assert(ok == (grid.cells[n] && (grid.cells[n]->WalkBits() & walkBit) != 0) &&
-               "a cell changed without refreshing the board's walking map");
-      } else if (const Tile* cell = grid.cells[n]) {
+      if (const Tile* cell = grid.cells[n]) {
         // The tag through the flat list of objects: no trip through the cell's own header.
         const engine::GameObject& object = grid.objects ? *grid.objects[n] : cell->gameObject();
         const bool box = Tile::IsBoxTag(object.tag);
@@ -141,18 +145,29 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
 }
 
 void PathFinder::Prepare(const TileGrid& grid) {
-  const std::size_t cells = static_cast<std::size_t>((grid.width + 2) * (grid.height + 2));
+  const int pw = grid.width + 2, ph = grid.height + 2;
+  const std::size_t cells = static_cast<std::size_t>(pw * ph);
   if (state_.size() < cells) {
-    state_.assign(cells, 0);
-    g_.assign(cells, 0);
+    state_.resize(cells);
     nodes_.assign(cells, Node{});
     hot_.reserve(cells);
-    tail_.reserve(cells);
     route_.reserve(cells);
   }
-  if (++search_ >= (1u << 30)) {  // the state words hold the number shifted by two
-    std::fill(state_.begin(), state_.end(), 0);
-    search_ = 1;
+  // The state words hold the number shifted by two, below the frame's value.
+  const bool wrapped = ++search_ >= (1u << 30) - 1;
+  if (wrapped || pw != framedWidth_ || ph != framedHeight_) {
+    std::fill(state_.begin(), state_.end(), Slot{});
+    for (int x = 0; x < pw; ++x) {
+      state_[static_cast<std::size_t>(x)].state = kFrame;
+      state_[static_cast<std::size_t>(x + (ph - 1) * pw)].state = kFrame;
+    }
+    for (int y = 0; y < ph; ++y) {
+      state_[static_cast<std::size_t>(y * pw)].state = kFrame;
+      state_[static_cast<std::size_t>(pw - 1 + y * pw)].state = kFrame;
+    }
+    framedWidth_ = pw;
+    framedHeight_ = ph;
+    if (wrapped) search_ = 1;
   }
 }
 
@@ -195,21 +210,20 @@ bool PathFinder::OpenPop(int& cell) {
     if (!hot_.empty()) {
       key = hot_.back();
       hot_.pop_back();
-    } else if (tailAt_ < tail_.size()) {
+    } else if (tailAt_ < tailEnd_) {
       key = tail_[tailAt_++];
     } else {
-      // The next bucket holding keys; keys of cells closed since (entered again at a lower f)
-      // are dropped.
+      // The next bucket holding keys, sorted where it lies (no key enters the bucket being
+      // taken from: those go on `hot_`). Keys of cells closed since (entered again at a lower
+      // f) are passed over by the search.
+      buckets_[static_cast<std::size_t>(cursor_ & (kRing - 1))].clear();
       if (cursor_ >= top_) return false;
       std::vector<std::uint64_t>& bucket =
           buckets_[static_cast<std::size_t>(++cursor_ & (kRing - 1))];
-      tail_.clear();
+      std::sort(bucket.begin(), bucket.end());
+      tail_ = bucket.data();
       tailAt_ = 0;
-      constexpr std::uint64_t kCellMask = (1u << kSeqShift) - 1;
-      for (const std::uint64_t k : bucket)
-        if ((state_[static_cast<std::size_t>(k & kCellMask)] & 3u) != kClosed) tail_.push_back(k);
-      bucket.clear();
-      std::sort(tail_.begin(), tail_.end());
+      tailEnd_ = bucket.size();
       continue;
     }
     cell = static_cast<int>(key & ((1u << kSeqShift) - 1));
@@ -219,12 +233,129 @@ bool PathFinder::OpenPop(int& cell) {
 
 void PathFinder::OpenClear() {
   for (int b = cursor_; b <= top_; ++b) buckets_[static_cast<std::size_t>(b & (kRing - 1))].clear();
-  tail_.clear();
+  tail_ = nullptr;
   tailAt_ = 0;
+  tailEnd_ = 0;
   hot_.clear();
   batched_ = 0;
   cursor_ = 0;
   top_ = 0;
+}
+
+namespace {
+
+// The offsets of a neighbour set, in search order, with their step costs.
+struct Step {
+  int i, j, cost;
+};
+template <PathFinder::Neighbours kNeighbours>
+constexpr auto StepsOf() {
+  constexpr int count = kNeighbours == PathFinder::Neighbours::Four    ? 4
+                        : kNeighbours == PathFinder::Neighbours::Eight ? 8
+                                                                       : 9;
+  std::array<Step, count> steps{};
+  int used = 0;
+  for (const Offset& o : kOffsets) {
+    if (!Uses(kNeighbours, o)) continue;
+    steps[static_cast<std::size_t>(used++)] = {
+        o.i, o.j, (o.i != 0 && o.j != 0) ? 14 : (o.i != 0 || o.j != 0) ? 10 : 0};
+  }
+  return steps;
+}
+
+}  // namespace
+
+// The search proper, for one neighbour set (its steps unrolled) and one source of the walking
+// state (the board's walking map, or the cells). Leaves the parent links from the target back
+// to the start in `nodes_` when it returns true.
+template <PathFinder::Neighbours kNeighbours, bool kWalkMap>
+bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
+                        const Tile& target) {
+  static constexpr auto kSteps = StepsOf<kNeighbours>();
+  const Rules rules{kNeighbours, walker};
+  const int w = grid.width;
+  const int pw = w + 2;
+  const std::uint32_t stamp = search_ << 2;
+  const int tx = target.x, ty = target.y;
+  const int s = (start.x + 1) + (start.y + 1) * pw;
+  const int t = (tx + 1) + (ty + 1) * pw;
+  const std::uint8_t* const walk = grid.walk;
+  const bool hero = walker == Walker::Hero;
+  const std::uint8_t walkBit = hero ? Tile::kHeroWalks : Tile::kEnemyWalks;
+  int seq = 0;
+  OpenClear();
+  // (cx, cy) is the cell's place on the board.
+  // The arrays keep their storage for the whole search.
+  Slot* const slots = state_.data();
+  Node* const nodes = nodes_.data();
+  auto open = [&](int cell, int cx, int cy, int g, int parent) __attribute__((always_inline)) {
+    Node& node = nodes[cell];
+    const int h = GetDistance(cx, cy, tx, ty);
+    slots[cell] = {stamp | kOpen, g};
+    node.h = h;
+    node.parent = parent;
+    node.xy = (cx + 1) | ((cy + 1) << 16);
+    node.seq = seq;
+    OpenPush(cell, h, seq, g + h);
+    ++seq;
+  };
+  fBase_ = GetDistance(start.x, start.y, tx, ty);
+  open(s, start.x, start.y, 0, -1);
+  OpenFlush();
+
+  int cell = 0;
+  int expanded = 0;
+  bool found = false;
+  while (OpenPop(cell)) {
+    std::uint32_t& here = slots[cell].state;
+    if ((here & 3u) == kClosed) continue;  // an older entry of a cell taken since
+    here = stamp | kClosed;
+    ++expanded;
+    if (cell == t) {
+      found = true;
+      break;
+    }
+    const Node& taking = nodes[cell];
+    const int px = taking.xy & 0xffff, py = taking.xy >> 16;
+    const int gNode = slots[cell].g;
+    const int walkNode = (px - 1) + (py - 1) * w;  // the cell on the walking map
+#pragma GCC unroll 9
+    for (std::size_t q = 0; q < kSteps.size(); ++q) {
+      const Step& step = kSteps[q];
+      const int n = cell + step.i + step.j * pw;
+      Slot& slot = slots[n];
+      std::uint32_t state = slot.state;
+      if (state < stamp) {  // not looked at yet in this search (the frame never is)
+        if constexpr (kWalkMap) {
+          const int m = walkNode + step.i + step.j * w;
+          state = stamp | ((walk[m] & walkBit) != 0 ? kFree : kBlocked);
+          assert(state == (stamp | (Enterable(grid.cells[m], walker) ? kFree : kBlocked)) &&
+                 "a cell changed without refreshing the board's walking map");
+          slot.state = state;
+        } else {
+          ReadRun(grid, rules, py + step.j, px + step.i);
+          state = slot.state;
+        }
+      }
+      const std::uint32_t where = state & 3u;
+      if (where >= kClosed) continue;  // closed, or not walkable
+      const int c = gNode + step.cost;
+      if (where == kFree) {
+        open(n, px - 1 + step.i, py - 1 + step.j, c, cell);
+      } else if (c < slot.g) {
+        Node& node = nodes[n];
+        slot.g = c;
+        node.parent = cell;
+        // Entered again under its new f, keeping its append order; the old entry is dropped
+        // when its bucket comes up (or passed over once the cell is closed).
+        OpenPush(n, node.h, node.seq, c + node.h);
+      }
+    }
+    OpenFlush();
+  }
+  OpenClear();
+  expanded_ = expanded;
+  return found;
 }
 
 bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules rules,
@@ -237,89 +368,30 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   if (!grid.Contains(start->x, start->y) || !grid.Contains(target->x, target->y)) return false;
   if (grid.cells[start->x + start->y * w] != start) return false;
   if (grid.cells[target->x + target->y * w] != target) return false;
+  // A target no step may enter is never reached (only a search that starts on it ends there).
+  if (start != target && !Enterable(target, rules.walker)) return false;
   Prepare(grid);
 
-  const int pw = w + 2;
-  const std::uint32_t stamp = search_ << 2;
-  const int tx = target->x, ty = target->y;
-  const int s = (start->x + 1) + (start->y + 1) * pw;
-  const int t = (tx + 1) + (ty + 1) * pw;
-
-  // The offsets in use, in search order, as framed-index steps with their costs.
-  int delta[9], cost[9], di[9], dj[9], used = 0;
-  for (const Offset& o : kOffsets) {
-    if (!Uses(rules.neighbours, o)) continue;
-    delta[used] = o.i + o.j * pw;
-    di[used] = o.i;
-    dj[used] = o.j;
-    cost[used] = (o.i != 0 && o.j != 0) ? 14 : (o.i != 0 || o.j != 0) ? 10 : 0;
-    ++used;
-  }
-
-  int seq = 0;
-  OpenClear();
-  // (cx, cy) is the cell's place on the board.
-  // The arrays keep their storage for the whole search.
-  std::uint32_t* const states = state_.data();
-  int* const gs = g_.data();
-  Node* const nodes = nodes_.data();
-  auto open = [&](int cell, int cx, int cy, int g, int parent) __attribute__((always_inline)) {
-    Node& node = nodes[cell];
-    const int h = GetDistance(cx, cy, tx, ty);
-    gs[cell] = g;
-    node.h = h;
-    node.parent = parent;
-    node.xy = (cx + 1) | ((cy + 1) << 16);
-    node.seq = seq;
-    states[cell] = stamp | kOpen;
-    OpenPush(cell, h, seq, g + h);
-    ++seq;
-  };
-  fBase_ = GetDistance(start->x, start->y, tx, ty);
-  open(s, start->x, start->y, 0, -1);
-  OpenFlush();
-
-  int cell = 0;
-  int expanded = 0;
   bool found = false;
-  while (OpenPop(cell)) {
-    std::uint32_t& here = states[cell];
-    if ((here & 3u) == kClosed) continue;  // an older entry of a cell taken since
-    here = stamp | kClosed;
-    ++expanded;
-    if (cell == t) {
-      found = true;
+  const bool walkMap = grid.walk != nullptr;
+  switch (rules.neighbours) {
+    case Neighbours::Eight:
+      found = walkMap ? Search<Neighbours::Eight, true>(grid, rules.walker, *start, *target)
+                      : Search<Neighbours::Eight, false>(grid, rules.walker, *start, *target);
       break;
-    }
-    const Node& taking = nodes[cell];
-    const int px = taking.xy & 0xffff, py = taking.xy >> 16;
-    const int gNode = gs[cell];
-    for (int q = 0; q < used; ++q) {
-      const int n = cell + delta[q];
-      std::uint32_t state = states[n];
-      if ((state & ~3u) != stamp) {
-        ReadRun(grid, rules, py + dj[q], px + di[q]);
-        state = states[n];
-      }
-      const std::uint32_t where = state & 3u;
-      if (where >= kClosed) continue;  // closed, or not walkable
-      const int c = gNode + cost[q];
-      if (where == kFree) {
-        open(n, px - 1 + di[q], py - 1 + dj[q], c, cell);
-      } else if (c < gs[n]) {
-        Node& node = nodes[n];
-        gs[n] = c;
-        node.parent = cell;
-        // Entered again under its new f, keeping its append order; the old entry is dropped
-        // when its bucket comes up (or passed over once the cell is closed).
-        OpenPush(n, node.h, node.seq, c + node.h);
-      }
-    }
-    OpenFlush();
+    case Neighbours::Four:
+      found = walkMap ? Search<Neighbours::Four, true>(grid, rules.walker, *start, *target)
+                      : Search<Neighbours::Four, false>(grid, rules.walker, *start, *target);
+      break;
+    case Neighbours::Nine:
+      found = walkMap ? Search<Neighbours::Nine, true>(grid, rules.walker, *start, *target)
+                      : Search<Neighbours::Nine, false>(grid, rules.walker, *start, *target);
+      break;
   }
-  OpenClear();
-  expanded_ = expanded;
   if (!found) return false;
+  const int pw = w + 2;
+  const int s = (start->x + 1) + (start->y + 1) * pw;
+  const int t = (target->x + 1) + (target->y + 1) * pw;
   route_.clear();
   for (int c = t; c != s; c = nodes_[static_cast<std::size_t>(c)].parent) {
     const int py = c / pw, px = c - py * pw;

@@ -60,14 +60,22 @@ class PathFinder {
                             std::vector<Tile*>& out);
   // The walking test on a candidate, the closed-list test aside.
   static bool Walkable(const Tile* cell, Walker walker);
+  // Whether a step of the search may enter `cell` at all: a candidate (the hero's are not
+  // tagged "Box") that passes the walking test.
+  static bool Enterable(const Tile* cell, Walker walker);
 
   // Cells taken from the open list by the last FindPath (for tests and measurement).
   int expanded() const { return expanded_; }
 
  private:
   static constexpr int kRunShift = 3;  // cells are read 8 of a row at a time
-  // What the search knows of a reached cell besides its cost so far (kept apart in `g_`, the
-  // one value read for every neighbour looked at).
+  // A cell's state word and its cost so far: the two values read for every neighbour looked
+  // at, side by side.
+  struct Slot {
+    std::uint32_t state = 0;
+    int g = 0;
+  };
+  // What the search knows of a reached cell besides its state and cost so far.
   struct Node {
     int h = 0;
     int parent = -1;  // framed index
@@ -79,6 +87,8 @@ class PathFinder {
   static constexpr int kSeqShift = 20;
   static constexpr int kHShift = 40;
   void Prepare(const TileGrid& grid);
+  template <Neighbours kNeighbours, bool kWalkMap>
+  bool Search(const TileGrid& grid, Walker walker, const Tile& start, const Tile& target);
   void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
   void OpenPush(int cell, int h, int seq, int f);
@@ -88,13 +98,16 @@ class PathFinder {
 
   std::uint32_t search_ = 0;
   // Over the board with a one-cell frame: the search number << 2, and free / open / closed /
-  // blocked in the low two bits.
-  std::vector<std::uint32_t> state_;
-  std::vector<int> g_;
+  // blocked in the low two bits; the frame all ones. Laid out for a framed board of
+  // framedWidth_ x framedHeight_.
+  std::vector<Slot> state_;
+  int framedWidth_ = 0;
+  int framedHeight_ = 0;
   std::vector<Node> nodes_;
   // The open list: one bucket per f (from the start's f) of keys h << 32 | append order. The
-  // bucket taken from is sorted into `tail_`; cells entered into it while it is taken from
-  // sort before all it still holds, so they go on the stack `hot_`, a step's batch at a time.
+  // bucket taken from is sorted in place and read through `tail_`; cells entered into it while
+  // it is taken from sort before all it still holds, so they go on the stack `hot_`, a step's
+  // batch at a time.
   // A taken node's neighbours enter at most twice the dearest step (28) above its f, so the
   // buckets in use always fit a ring of 32 (their storage stays warm from search to search).
   static constexpr int kRing = 32;
@@ -102,8 +115,9 @@ class PathFinder {
   int cursor_ = 0;  // the bucket taken from
   int top_ = 0;     // no bucket above this one holds keys
   int fBase_ = 0;
-  std::vector<std::uint64_t> tail_;
+  const std::uint64_t* tail_ = nullptr;
   std::size_t tailAt_ = 0;
+  std::size_t tailEnd_ = 0;
   std::vector<std::uint64_t> hot_;
   std::uint64_t batch_[9] = {};
   int batched_ = 0;

@@ -1,9 +1,14 @@
-// Path finding: the heap search takes the same route as the plain list search on many seeded
-// boards and rule sets, ties go to the neighbour met first, and the walking rules of the hero
-// and of each kind of enemy hold.
+// Path finding: the fast search takes the same route as the plain list search on many seeded
+// boards and rule sets, reading the board's walking map or the cells themselves, and on boards
+// of other sizes searched by the same finder; a target no step may enter is answered at once,
+// as the list search answers it; ties go to the neighbour met first, and the walking rules of
+// the hero and of each kind of enemy hold.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "board/BoardFixture.h"
 #include "board/PathFinder.h"
@@ -26,20 +31,40 @@ class PathFinderTest : public BoardFixture {
  protected:
   void SetUp() override { StartBoard({3, 20, true, 5}); }
 
-  // Both searches from the same stale cell state; the routes and the outcomes must agree.
-  void Compare(Tile* start, Tile* target, PathFinder::Rules rules, const std::string& where) {
+  // The searches from the same stale cell state, the fast one on the board's walking map and
+  // on the cells alone (as an enemy's copy of the board is searched); the routes and the
+  // outcomes must agree.
+  void Compare(const quillavo::TileGrid& grid, Tile* start, Tile* target,
+               PathFinder::Rules rules, const std::string& where) {
     Path sentinel{map->rooms.front()};
-    Path slow = sentinel, fast = sentinel;
-    const bool slowFound = PathFinder::FindPathLinear(map->Grid(), start, target, rules, slow);
-    const bool fastFound = finder.FindPath(map->Grid(), start, target, rules, fast);
+    Path slow = sentinel, fast = sentinel, fromCells = sentinel;
+    quillavo::TileGrid cellsOnly = grid;
+    cellsOnly.walk = nullptr;
+    const bool slowFound = PathFinder::FindPathLinear(grid, start, target, rules, slow);
+    const bool fastFound = finder.FindPath(grid, start, target, rules, fast);
+    const bool cellsFound = finder.FindPath(cellsOnly, start, target, rules, fromCells);
     ASSERT_EQ(slowFound, fastFound) << where;
     ASSERT_EQ(Coordinates(slow), Coordinates(fast)) << where;
+    ASSERT_EQ(slowFound, cellsFound) << where << " (cells alone)";
+    ASSERT_EQ(Coordinates(slow), Coordinates(fromCells)) << where << " (cells alone)";
     ++compared;
     if (slowFound) ++found;
+  }
+  void Compare(Tile* start, Tile* target, PathFinder::Rules rules, const std::string& where) {
+    ASSERT_NE(map->Grid().walk, nullptr) << "the board keeps a walking map";
+    Compare(map->Grid(), start, target, rules, where);
   }
   PathFinder finder;
   int compared = 0, found = 0;
 };
+
+const PathFinder::Rules kAllRules[] = {PathFinder::HeroRules(), PathFinder::GhostRules(),
+                                       PathFinder::MoveBombRules(), PathFinder::PumpkinRules()};
+
+std::string Name(PathFinder::Rules r) {
+  return std::to_string(static_cast<int>(r.neighbours)) +
+         std::to_string(static_cast<int>(r.walker));
+}
 
 TEST_F(PathFinderTest, HeapSearchTakesTheSameRoutesAsTheListSearch) {
   const PathFinder::Rules rules[] = {PathFinder::HeroRules(), PathFinder::GhostRules(),
@@ -70,6 +95,15 @@ TEST_F(PathFinderTest, HeapSearchTakesTheSameRoutesAsTheListSearch) {
                     std::to_string(static_cast<int>(r.neighbours)) +
                     std::to_string(static_cast<int>(r.walker)));
     }
+    // The corner crate made floor: a walkable target that few routes reach, if any.
+    Tile& corner = At(0, 0);
+    corner.SetTag("Tile");
+    corner.isOpened = true;
+    corner.isFlagged = corner.isEnemy = corner.isCross = false;
+    Tile* start = map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
+    for (const auto& r : rules)
+      Compare(start, &corner, r, "board " + std::to_string(board) + " to the corner");
+    corner.SetTag("Box");
   }
   // An open field: every cell walkable, the most ties.
   OpenField();
@@ -80,6 +114,88 @@ TEST_F(PathFinderTest, HeapSearchTakesTheSameRoutesAsTheListSearch) {
     for (const auto& r : rules) Compare(start, target, r, "open field " + std::to_string(k));
   }
   EXPECT_GT(found, compared / 3) << "too few searches succeed to show much";
+}
+
+// The board's top-left w x h corner as a board of its own (its cells keep their places), with
+// its own walking map.
+struct Corner {
+  std::vector<Tile*> cells;
+  std::vector<std::uint8_t> walk;
+  quillavo::TileGrid grid;
+  Corner(MapManager& map, int w, int h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Tile* t = map.GetTile(x, y);
+        cells.push_back(t);
+        walk.push_back(t->WalkBits());
+      }
+    grid = {cells.data(), w, h, nullptr, walk.data()};
+  }
+};
+
+TEST_F(PathFinderTest, OneFinderSearchesBoardsOfOtherSizesLikeTheListSearch) {
+  // The finder lays its state out for the board it searches: switching between boards of
+  // other sizes must not leave a stale layout behind.
+  engine::Random pick(7);
+  for (int board = 0; board < 6; ++board) {
+    engine->random().Seed(static_cast<std::uint64_t>(board) + 40);
+    map->NewMap();
+    for (const auto& ref : map->rooms) ref->isOpened = pick.Float01() < 0.9f;
+    const Corner narrow(*map, map->width / 2, map->height);
+    const Corner low(*map, map->width, map->height / 3);
+    const Corner* corners[] = {&narrow, &low};
+    const int n = static_cast<int>(map->rooms.size());
+    for (int k = 0; k < 30; ++k) {
+      const quillavo::TileGrid grid = k % 3 == 2 ? map->Grid() : corners[k % 3]->grid;
+      auto inside = [&] {
+        for (;;) {
+          Tile* t = map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
+          if (grid.Contains(t->x, t->y)) return t;
+        }
+      };
+      Tile* start = inside();
+      Tile* target = inside();
+      for (const auto& r : kAllRules)
+        Compare(grid, start, target, r,
+                "board " + std::to_string(board) + " search " + std::to_string(k) + " rules " +
+                    Name(r));
+    }
+  }
+  EXPECT_GT(found, compared / 4) << "too few searches succeed to show much";
+}
+
+TEST_F(PathFinderTest, TargetNoStepMayEnterIsAnsweredAsTheListSearchAnswersIt) {
+  // Each way a target can be closed to a searcher, reached from an open neighbour: the search
+  // fails and leaves the path as it was; started on that very target it succeeds with an
+  // empty path, as the list search does.
+  struct Case {
+    const char* what;
+    void (*close)(Tile&);
+    PathFinder::Rules rules;
+  };
+  const Case cases[] = {
+      {"covered, hero", [](Tile& t) { t.isOpened = false; }, PathFinder::HeroRules()},
+      {"covered, ghost", [](Tile& t) { t.isOpened = false; }, PathFinder::GhostRules()},
+      {"crate, hero", [](Tile& t) { t.SetTag("Box"); }, PathFinder::HeroRules()},
+      {"crate, moving bomb", [](Tile& t) { t.SetTag("Box"); }, PathFinder::MoveBombRules()},
+      {"flag, hero", [](Tile& t) { t.isFlagged = true; }, PathFinder::HeroRules()},
+      {"enemy, hero", [](Tile& t) { t.isEnemy = true; }, PathFinder::HeroRules()},
+      {"cross, pumpkin", [](Tile& t) { t.isCross = true; }, PathFinder::PumpkinRules()},
+  };
+  for (const Case& c : cases) {
+    OpenField();
+    Tile& target = At(9, 7);
+    c.close(target);
+    Compare(&At(3, 3), &target, c.rules, c.what);
+    Compare(&At(8, 7), &target, c.rules, std::string(c.what) + ", next to it");
+    Compare(&target, &target, c.rules, std::string(c.what) + ", started on it");
+    Path path{&At(1, 1)};
+    EXPECT_FALSE(finder.FindPath(map->Grid(), &At(3, 3), &target, c.rules, path)) << c.what;
+    EXPECT_EQ(Coordinates(path), (Cells{{1, 1}})) << c.what;
+    EXPECT_TRUE(finder.FindPath(map->Grid(), &target, &target, c.rules, path)) << c.what;
+    EXPECT_TRUE(path.empty()) << c.what;
+    target.SetTag("Tile");
+  }
 }
 
 TEST_F(PathFinderTest, CostsAreOctile) {
