@@ -30,6 +30,16 @@ Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
 
+// Pictures drawn at a whole multiple of their size up to this are uploaded enlarged once, so
+// that drawing them copies pixels one to one.
+constexpr int kMostPrescale = 8;
+// Nor for pictures that would grow beyond this many pixels.
+constexpr long long kMostPrescaledPixels = 1 << 22;
+
+std::uint64_t UploadKey(std::uint64_t textureId, int scale) {
+  return textureId * (kMostPrescale + 1) + static_cast<std::uint64_t>(scale);
+}
+
 // True for angles that leave pictures upright, so they can be snapped to whole pixels.
 bool Upright(float degrees) {
   return std::fmod(degrees, 360.0f) == 0;
@@ -111,6 +121,7 @@ struct RenderTarget {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // the offscreen picture
   bool vsync = false;
+  // By texture id and the whole scale it was enlarged to (UploadKey).
   std::unordered_map<std::uint64_t, Upload> uploads;
   Letterbox box;
   int outputWidth = 0, outputHeight = 0;
@@ -166,7 +177,11 @@ struct Renderer::Impl {
         b.offsetY + kReferenceHeight / 2 * b.scale - (world.y - cameraPosition.y) * pixelsPerUnit};
   }
 
-  SDL_Texture* Upload(const Texture& texture);
+  // The texture on the current target, its pixels enlarged `scale` times (1: as they are).
+  SDL_Texture* Upload(const Texture& texture, int scale = 1);
+  // Draws `src` of an upright texture into the whole-pixel `dst`: from the enlarged copy when
+  // `dst` is a whole multiple of `src`, and without blending when nothing of it shows through.
+  void CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect dst, Color tint, int flip);
   bool EnsureOffscreen();
   // Draws the current frame into the offscreen picture; null when there is none.
   SDL_Surface* DrawPicture(Engine& engine, Renderer& renderer);
@@ -177,34 +192,66 @@ struct Renderer::Impl {
   void EvictIdle(RenderTarget& target);
 };
 
-SDL_Texture* Renderer::Impl::Upload(const Texture& texture) {
+SDL_Texture* Renderer::Impl::Upload(const Texture& texture, int scale) {
   if (!current || !current->renderer || texture.width() <= 0 || texture.height() <= 0)
     return nullptr;
-  RenderTarget::Upload& up = current->uploads[texture.id()];
+  RenderTarget::Upload& up = current->uploads[UploadKey(texture.id(), scale)];
   up.lastUsed = frames;
   if (up.texture && up.version == texture.version()) return up.texture;
-  if (up.texture && (up.width != texture.width() || up.height != texture.height())) {
+  const int width = texture.width() * scale, height = texture.height() * scale;
+  if (up.texture && (up.width != width || up.height != height)) {
     SDL_DestroyTexture(up.texture);
     up.texture = nullptr;
   }
   if (!up.texture) {
     up.texture = SDL_CreateTexture(current->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+                                   SDL_TEXTUREACCESS_STATIC, width, height);
     if (!up.texture) return nullptr;
     SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeNearest);
-    up.width = texture.width();
-    up.height = texture.height();
+    up.width = width;
+    up.height = height;
   }
-  // Ours are 0xRRGGBBAA; ARGB8888 is what both SDL renderers blit fastest.
+  // Ours are 0xRRGGBBAA; ARGB8888 is what both SDL renderers blit fastest. Each pixel becomes
+  // a square of scale x scale.
   const std::vector<std::uint32_t>& pixels = texture.pixels();
-  converted.resize(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    converted[i] = (pixels[i] >> 8) | (pixels[i] << 24);
+  converted.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y / scale) * texture.width();
+    std::uint32_t* to = converted.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = from[x / scale];
+      to[x] = (p >> 8) | (p << 24);
+    }
+  }
   SDL_UpdateTexture(up.texture, nullptr, converted.data(),
-                    texture.width() * static_cast<int>(sizeof(std::uint32_t)));
+                    width * static_cast<int>(sizeof(std::uint32_t)));
   up.version = texture.version();
   return up.texture;
+}
+
+void Renderer::Impl::CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect dst, Color tint,
+                                 int flip) {
+  int scale = 1;
+  if (src.w > 0 && src.h > 0 && dst.w % src.w == 0 && dst.w / src.w == dst.h / src.h &&
+      dst.h % src.h == 0) {
+    const int k = dst.w / src.w;
+    const long long enlarged = static_cast<long long>(texture.width()) * texture.height() * k * k;
+    if (k > 1 && k <= kMostPrescale && enlarged <= kMostPrescaledPixels) scale = k;
+  }
+  SDL_Texture* t = Upload(texture, scale);
+  if (!t) return;
+  src = {src.x * scale, src.y * scale, src.w * scale, src.h * scale};
+  const Uint8 alpha = Byte(tint.a);
+  SDL_SetTextureBlendMode(
+      t, texture.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  SDL_SetTextureAlphaMod(t, alpha);
+  if (flip)
+    SDL_RenderCopyEx(current->renderer, t, &src, &dst, 0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+  else
+    SDL_RenderCopy(current->renderer, t, &src, &dst);
 }
 
 bool Renderer::Impl::EnsureOffscreen() {
@@ -337,11 +384,6 @@ void Renderer::Impl::DrawWorld(const Camera& camera) {
 void Renderer::Impl::DrawSprite(const Item& item) {
   const SpriteRenderer& s = *item.sprite;
   const Sprite& sprite = *s.sprite;
-  SDL_Texture* texture = Upload(*sprite.texture);
-  if (!texture) return;
-  SDL_SetTextureColorMod(texture, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
-  SDL_SetTextureAlphaMod(texture, Byte(s.color.a));
-
   Vector2 at = ToOutput(item.position);
   float w = sprite.rect.w / sprite.pixelsPerUnit * std::fabs(item.scale.x) * pixelsPerUnit;
   float h = sprite.rect.h / sprite.pixelsPerUnit * std::fabs(item.scale.y) * pixelsPerUnit;
@@ -358,14 +400,14 @@ void Renderer::Impl::DrawSprite(const Item& item) {
     int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(left + w));
     int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(top + h));
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    if (flip)
-      SDL_RenderCopyEx(current->renderer, texture, &src, &dst, 0, nullptr,
-                       static_cast<SDL_RendererFlip>(flip));
-    else
-      SDL_RenderCopy(current->renderer, texture, &src, &dst);
+    CopyUpright(*sprite.texture, src, {x0, y0, x1 - x0, y1 - y0}, s.color, flip);
     return;
   }
+  SDL_Texture* texture = Upload(*sprite.texture);
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
+  SDL_SetTextureAlphaMod(texture, Byte(s.color.a));
   SDL_FRect dst{left, top, w, h};
   SDL_FPoint center{ax * w, ay * h};
   SDL_RenderCopyExF(current->renderer, texture, &src, &dst, -item.degrees, &center,
@@ -495,11 +537,7 @@ void Renderer::DrawTexture(const Texture& texture, RectI src, RectF dst, Color t
                            float angleDegrees, Vector2 pivot, bool flipX, bool flipY) {
   Impl& m = *impl_;
   if (!m.current || dst.w <= 0 || dst.h <= 0) return;
-  SDL_Texture* t = m.Upload(texture);
-  if (!t) return;
   if (src.w <= 0 || src.h <= 0) src = {0, 0, texture.width(), texture.height()};
-  SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-  SDL_SetTextureAlphaMod(t, Byte(tint.a));
   RectF out = m.current->box.ToOutput(dst);
   SDL_Rect s{src.x, src.y, src.w, src.h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -509,14 +547,14 @@ void Renderer::DrawTexture(const Texture& texture, RectI src, RectF dst, Color t
     int y0 = static_cast<int>(std::lround(out.y)),
         y1 = static_cast<int>(std::lround(out.y + out.h));
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect d{x0, y0, x1 - x0, y1 - y0};
-    if (flip)
-      SDL_RenderCopyEx(m.current->renderer, t, &s, &d, 0, nullptr,
-                       static_cast<SDL_RendererFlip>(flip));
-    else
-      SDL_RenderCopy(m.current->renderer, t, &s, &d);
+    m.CopyUpright(texture, s, {x0, y0, x1 - x0, y1 - y0}, tint, flip);
     return;
   }
+  SDL_Texture* t = m.Upload(texture);
+  if (!t) return;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  SDL_SetTextureAlphaMod(t, Byte(tint.a));
   SDL_FRect d{out.x, out.y, out.w, out.h};
   float k = m.current->box.scale;
   SDL_FPoint center{pivot.x * k, pivot.y * k};

@@ -1,5 +1,6 @@
 // A picture held as RGBA pixels in memory. Renderers upload it on first use and again after
-// its pixels change (version()).
+// its pixels change (version()); an opaque one (no pixel with alpha below 255) is drawn
+// without blending when its tint is opaque too.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +23,17 @@ class Texture {
   void SetPixels(std::vector<std::uint32_t> pixels);
   std::uint64_t id() const { return id_; }
   std::uint64_t version() const { return version_; }
+  // True when every pixel's alpha is 255 (known whenever the pixels are set).
+  bool opaque() const { return opaque_; }
 
  private:
   int width_, height_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;
+  bool opaque_ = true;
+
+  void MeasureOpacity();
 };
 
 using TextureRef = std::shared_ptr<Texture>;
