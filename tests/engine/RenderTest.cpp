@@ -270,6 +270,78 @@ TEST_F(RenderTest, AHaloFadesOutwardsAroundALine) {
   EXPECT_EQ(At(640, 410), kBackground);
 }
 
+TEST(TextureTest, OpaqueOnlyWhenEveryPixelIsFullyOpaque) {
+  struct Case {
+    std::vector<std::uint32_t> pixels;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {{0xFF0000FFu, 0x00FF00FFu}, true},
+      {{0xFF0000FFu, 0x00FF00FEu}, false},  // one pixel barely shows through
+      {{0x00000000u, 0xFFFFFFFFu}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Texture(2, 1, c.pixels).opaque(), c.opaque);
+  Texture t(1, 1, {0xFFFFFFFFu});
+  t.SetPixels({0xFFFFFF80u});
+  EXPECT_FALSE(t.opaque());
+  t.SetPixels({0x123456FFu});
+  EXPECT_TRUE(t.opaque());
+}
+
+// A 2 x 2 picture shown 4 times its size (20 pixels a unit at 80 output pixels a unit): its
+// pixels are 4 x 4 squares around (640, 400).
+class EnlargedPictureTest : public RenderTest {
+ protected:
+  SpriteRenderer& PlaceSquares(std::vector<std::uint32_t> pixels, Vector3 at = {0, 0, 0}) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = Texture::Make(2, 2, std::move(pixels));
+    sprite->rect = {0, 0, 2, 2};
+    sprite->pixelsPerUnit = 20;
+    GameObject& o = engine.Create("squares");
+    o.transform().SetPosition(at);
+    return o.AddComponent<SpriteRenderer>(sprite);
+  }
+  // Top left, top right, bottom left, bottom right squares (centres).
+  std::vector<std::uint32_t> Squares() const {
+    return {At(637, 397), At(642, 397), At(637, 402), At(642, 402)};
+  }
+};
+
+TEST_F(EnlargedPictureTest, EachPixelCoversItsSquareAndEdgesStayPut) {
+  SpriteRenderer& s = PlaceSquares({0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFF00FFu});
+  Shoot();
+  EXPECT_EQ(Squares(), (std::vector<std::uint32_t>{kRed, kGreen, kBlue, kYellow}));
+  EXPECT_EQ(At(636, 396), kRed);
+  EXPECT_EQ(At(643, 403), kYellow);
+  EXPECT_EQ(At(635, 396), kBackground);
+  EXPECT_EQ(At(644, 403), kBackground);
+  // Mirrored, and with new pixels: the enlarged copy follows the texture.
+  s.flipX = true;
+  Shoot();
+  EXPECT_EQ(Squares(), (std::vector<std::uint32_t>{kGreen, kRed, kYellow, kBlue}));
+  s.flipX = false;
+  s.sprite->texture->SetPixels({0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF0000FFu, 0xFF0000FFu});
+  Shoot();
+  EXPECT_EQ(Squares(), (std::vector<std::uint32_t>{kWhite, kWhite, kRed, kRed}));
+}
+
+TEST_F(EnlargedPictureTest, SeeThroughPixelsAndTintsStillBlend) {
+  // Half-white pixels over the navy background; an opaque picture with a half tint.
+  PlaceSquares({0xFFFFFF80u, 0xFFFFFFFFu, 0x00000000u, 0xFFFFFFFFu});
+  SpriteRenderer& tinted =
+      PlaceSquares({0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}, {0, 1, 0});
+  tinted.color = Color(1, 1, 1, 0.5f);
+  Shoot();
+  std::vector<std::uint32_t> q = Squares();
+  EXPECT_NEAR(static_cast<int>(q[0] >> 16), 128, 2);
+  EXPECT_NEAR(static_cast<int>(q[0] & 0xFF), 192, 2);
+  EXPECT_EQ(q[1], kWhite);
+  EXPECT_EQ(q[2], kBackground);  // fully clear
+  std::uint32_t half = At(640, 320);  // the tinted picture one unit up
+  EXPECT_NEAR(static_cast<int>(half >> 16), 128, 2);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), 64, 2);
+}
+
 TEST(RenderNoCameraTest, ClearsToDarkAndDrawsNothing) {
   Engine engine{EngineConfig{true, TestAssets(), 1}};
   GameObject& o = engine.Create("s");
