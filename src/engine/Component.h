@@ -35,7 +35,8 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The default does nothing; a component that keeps it is left out of the update list.
+  virtual void Update() { keepsDefaultUpdate_ = true; }
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnDestroy() {}
   // The application was sent to the background or minimised (true), or came back (false).
@@ -69,7 +70,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyPending_ = false;
-  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the engine's update list
+  bool keepsDefaultUpdate_ = false;  // its Update is the default one: never called again
+  bool updateListed_ = false;        // in the engine's list of components to update
+  std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the engine's creation order
 };
 
 }  // namespace engine

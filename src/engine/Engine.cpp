@@ -205,6 +205,7 @@ void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
     Component* c = ref.get();
     if (!c) continue;
     if (nowActive) {
+      ListForUpdates(*c);
       // Inside a batch, components not yet woken wait for the batch's end.
       if (batchDepth_ > 0 && !c->awoken_) continue;
       Activate(*c);
@@ -216,7 +217,10 @@ void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
-  if (c.enabled_) startsDue_ = true;
+  if (c.enabled_) {
+    startsDue_ = true;
+    ListForUpdates(c);
+  }
   if (!c.awoken_ || !c.gameObject().activeInHierarchy()) return;
   if (c.enabled_)
     c.OnEnable();
@@ -286,16 +290,78 @@ void Engine::RunStarts() {
     Component* c = behaviours_[i];
     if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    ListForUpdates(*c);
     c->Start();
   }
 }
 
 void Engine::RunUpdates() {
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+  // In creation order, as a walk over behaviours_ would call them: one shown or enabled by an
+  // earlier Update is listed in its place and called in this pass when its place is still ahead.
+  std::size_t i = 0;
+  while (i < updaters_.size()) {
+    Component* c = updaters_[i].component;
+    const std::size_t slot = updaters_[i].slot;
+    if (!c) {
+      ++i;
+      continue;
+    }
+    if (!c->started_ || !c->isActiveAndEnabled()) {
+      UnlistFromUpdates(*c);
+      ++i;
+      continue;
+    }
+    const std::uint64_t inserted = updatersInserted_;
     c->Update();
+    if (updatersInserted_ != inserted) i = UpdaterIndex(slot);
+    // Entries are only emptied during the pass, never removed: the slot's entry is still here.
+    if (Component* after = updaters_[i].component; after && after->keepsDefaultUpdate_)
+      UnlistFromUpdates(*after);
+    ++i;
+  }
+  if (updaterHoles_) CompactUpdaters();
+}
+
+std::size_t Engine::UpdaterIndex(std::size_t slot) const {
+  auto it = std::lower_bound(updaters_.begin(), updaters_.end(), slot,
+                             [](const Updater& u, std::size_t s) { return u.slot < s; });
+  return static_cast<std::size_t>(it - updaters_.begin());
+}
+
+void Engine::ListForUpdates(Component& c) {
+  if (c.updateListed_ || !c.started_ || c.keepsDefaultUpdate_ || !c.alive()) return;
+  if (c.slot_ >= behaviours_.size() || behaviours_[c.slot_] != &c) return;
+  c.updateListed_ = true;
+  const std::size_t at = UpdaterIndex(c.slot_);
+  if (at < updaters_.size() && updaters_[at].slot == c.slot_) {
+    updaters_[at].component = &c;  // its own emptied entry
+    return;
+  }
+  updaters_.insert(updaters_.begin() + static_cast<std::ptrdiff_t>(at), Updater{c.slot_, &c});
+  ++updatersInserted_;
+}
+
+void Engine::UnlistFromUpdates(Component& c) {
+  if (!c.updateListed_) return;
+  c.updateListed_ = false;
+  const std::size_t at = UpdaterIndex(c.slot_);
+  if (at < updaters_.size() && updaters_[at].component == &c) {
+    updaters_[at].component = nullptr;
+    updaterHoles_ = true;
+  }
+}
+
+void Engine::CompactUpdaters() {
+  updaterHoles_ = false;
+  std::erase_if(updaters_, [](const Updater& u) { return !u.component; });
+  for (Updater& u : updaters_) u.slot = u.component->slot_;
+}
+
+void Engine::ForgetBehaviour(Component& c) {
+  UnlistFromUpdates(c);
+  if (c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
+    behaviours_[c.slot_] = nullptr;
+    behaviourHoles_ = true;
   }
 }
 
@@ -310,6 +376,7 @@ void Engine::CompactBehaviours() {
     behaviours_[out++] = c;
   }
   behaviours_.resize(out);
+  CompactUpdaters();  // the slots have moved
 }
 
 // ---------------------------------------------------------------- scheduled calls
@@ -490,10 +557,7 @@ void Engine::DestroyComponentNow(Component& c) {
   CancelCalls(c, nullptr);
   if (c.awoken_ && c.isActiveAndEnabled()) c.OnDisable();
   if (c.awoken_) c.OnDestroy();
-  if (c.slot_ < behaviours_.size() && behaviours_[c.slot_] == &c) {
-    behaviours_[c.slot_] = nullptr;
-    behaviourHoles_ = true;
-  }
+  ForgetBehaviour(c);
   c.MarkDead();
   auto& list = c.gameObject().components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -516,10 +580,7 @@ void Engine::DestroyNow(GameObject& object) {
   }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
-      if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get()) {
-        behaviours_[c->slot_] = nullptr;
-        behaviourHoles_ = true;
-      }
+      ForgetBehaviour(*c);
       c->MarkDead();
     }
     o->MarkDead();
@@ -556,10 +617,7 @@ void Engine::TearDown(Scene& scene) {
       }
     for (GameObject* o : all) {
       for (auto& c : o->components_) {
-        if (c->slot_ < behaviours_.size() && behaviours_[c->slot_] == c.get()) {
-          behaviours_[c->slot_] = nullptr;
-          behaviourHoles_ = true;
-        }
+        ForgetBehaviour(*c);
         c->MarkDead();
       }
       o->MarkDead();
@@ -573,6 +631,7 @@ void Engine::TearDown(Scene& scene) {
       std::erase_if(o->transform_.children_, [](GameObject* c) { return !c->alive(); });
       if (o->transform_.parent_ && !o->transform_.parent_->alive()) {
         o->transform_.parent_ = nullptr;
+        o->transform_.Touch();  // its world placement is now its own
         scene.roots_.push_back(o.get());
       }
     }

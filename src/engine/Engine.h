@@ -175,6 +175,16 @@ class Engine {
   void DestroyComponentNow(Component& component);
   void TearDown(Scene& scene);
   void CompactBehaviours();
+  // The update list: started components with an Update of their own, in creation order.
+  // Kept loosely: one found hidden or disabled when its turn comes is dropped, and listed
+  // again when it is shown or enabled.
+  void ListForUpdates(Component& c);
+  void UnlistFromUpdates(Component& c);
+  void CompactUpdaters();
+  // Where the entry of a slot is, or would go, in updaters_.
+  std::size_t UpdaterIndex(std::size_t slot) const;
+  // Forgets a component that goes: out of creation order and the update list.
+  void ForgetBehaviour(Component& c);
 
   EngineConfig config_;
   std::map<std::string, SceneBuilder> sceneBuilders_;
@@ -195,6 +205,13 @@ class Engine {
 
   std::vector<Component*> behaviours_;  // creation order; null where destroyed
   bool behaviourHoles_ = false;         // a destroyed component left a null in behaviours_
+  struct Updater {
+    std::size_t slot;      // the component's place in behaviours_
+    Component* component;  // null where dropped or destroyed
+  };
+  std::vector<Updater> updaters_;       // by slot
+  bool updaterHoles_ = false;           // a null in updaters_
+  std::uint64_t updatersInserted_ = 0;  // counts insertions, which move later entries
   // Something may have become ready to start (attached, woken, enabled or shown) since the
   // last pass over behaviours_ that started everything ready.
   bool startsDue_ = false;

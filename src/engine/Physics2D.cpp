@@ -155,7 +155,17 @@ struct PhysicsEntry {
   BodyKind kind = BodyKind::Static;
   Ref<Rigidbody2D> rigidbody;
   std::uint64_t rigidbodyGeneration = 0;
+  // What the body was last synced from: the collider's own shape and flag, and the transforms'
+  // change count then (a placement stamped no later has not moved since).
+  ColliderShape shape;
+  bool trigger = false;
+  std::uint64_t syncedAt = 0;
 };
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+  return a.kind == b.kind && a.center == b.center && a.size == b.size && a.angle == b.angle &&
+         a.radius == b.radius;
+}
 
 struct Physics2D::Impl {
   using Pair = std::pair<std::uint64_t, std::uint64_t>;
@@ -243,12 +253,12 @@ struct Physics2D::Impl {
             p.turn + t.localEulerAngles().z};
   }
 
-  static void Measure(const Collider2D& c, ParentCache& cache, Pose& pose, ShapeKey& key) {
+  static void Measure(const Collider2D& c, const ColliderShape& shape, ParentCache& cache,
+                      Pose& pose, ShapeKey& key) {
     Placement place = PlacementOf(c.transform(), cache);
     Vector3 p = place.position;
     Vector3 s = place.scale;
     pose = {p.x, p.y, place.turn * kDeg2Rad};
-    ColliderShape shape = c.LocalShape();
     key = {};
     key.kind = shape.kind;
     key.cx = shape.center.x * s.x;
@@ -287,10 +297,20 @@ struct Physics2D::Impl {
     }
   }
 
-  void Sync(PhysicsEntry& e, ParentCache& cache) {
+  // True when nothing the body is built from has changed since its last sync, so a sync would
+  // find the same pose, shape and kind.
+  bool Unchanged(PhysicsEntry& e, const ColliderShape& shape) const {
+    return e.body && e.trigger == e.collider->isTrigger && SameShape(e.shape, shape) &&
+           DesiredKind(e) == e.kind && e.collider->transform().placementStamp() <= e.syncedAt;
+  }
+
+  void Sync(PhysicsEntry& e, const ColliderShape& shape, ParentCache& cache) {
+    e.shape = shape;
+    e.trigger = e.collider->isTrigger;
+    e.syncedAt = Transform::changeCount();
     Pose pose;
     ShapeKey key;
-    Measure(*e.collider, cache, pose, key);
+    Measure(*e.collider, shape, cache, pose, key);
     BodyKind kind = DesiredKind(e);
     if (!e.body) {
       b2BodyDef def;
@@ -325,7 +345,10 @@ struct Physics2D::Impl {
 
   void SyncAll() {
     ParentCache cache;
-    for (auto& e : entries) Sync(*e, cache);
+    for (auto& e : entries) {
+      const ColliderShape shape = e->collider->LocalShape();
+      if (!Unchanged(*e, shape)) Sync(*e, shape, cache);
+    }
     syncedChangeCount = Transform::changeCount();
     stale = false;
   }
@@ -356,6 +379,9 @@ struct Physics2D::Impl {
 
 Physics2D::Physics2D(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->world.SetAllowSleeping(false);
+  // Nothing applies forces (every fixture is a sensor and steps take no time): no clearing
+  // pass over every body each step.
+  impl_->world.SetAutoClearForces(false);
 }
 
 Physics2D::~Physics2D() {

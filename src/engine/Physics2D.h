@@ -1,10 +1,11 @@
 // 2D physics: the colliders that are shown, their contacts and the queries over them.
 //
-// Transforms drive bodies, never the other way round. Every step copies each collider's world
-// placement into its body, lets the physics world find the contacts, then calls
-// OnTriggerEnter2D on both objects of every trigger contact that began. Shapes overlap only
-// when they truly cut into each other: shapes that merely touch along an edge (neighbouring
-// cells of a grid) neither meet nor fire.
+// Transforms drive bodies, never the other way round. Every step brings each collider's body up
+// to date with its world placement and shape (a collider whose transform, ancestors included,
+// and shape have not changed keeps its body as it is), lets the physics world find the
+// contacts, then calls OnTriggerEnter2D on both objects of every trigger contact that began.
+// Shapes overlap only when they truly cut into each other: shapes that merely touch along an
+// edge (neighbouring cells of a grid) neither meet nor fire.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,7 @@ class Physics2D {
 
   // The physics phase of a frame: sync the bodies, find contacts, deliver trigger contacts.
   void Step();
-  // Copies every collider's current placement and shape into the physics world. Every step
+  // Brings every collider's placement and shape in the physics world up to date. Every step
   // does this; a query does it when a transform has changed since (so queries see objects
   // moved this frame). A change to a collider's own fields (size, offset, radius, ...) is
   // seen by queries after the next step or after this call.

@@ -11,6 +11,13 @@ namespace engine {
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
+std::uint64_t Transform::placementStamp() const {
+  std::uint64_t latest = stamp_;
+  for (const GameObject* p = parent_; p; p = p->transform().parent_)
+    latest = std::max(latest, p->transform().stamp_);
+  return latest;
+}
+
 Transform& Transform::GetChild(int index) const { return children_.at(index)->transform(); }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -36,7 +43,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-  ++changeCount_;
+  Touch();
   localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(world) : world;
 }
 
@@ -47,7 +54,7 @@ Vector3 Transform::eulerAngles() const {
 }
 
 void Transform::SetEulerAngles(Vector3 world) {
-  ++changeCount_;
+  Touch();
   if (!parent_) {
     localEuler_ = world;
     return;
@@ -68,7 +75,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   // Refuse to make an object a child of its own descendant.
   for (Transform* t = newParent; t; t = t->parent())
     if (&t->gameObject() == &owner_) return;
-  ++changeCount_;
+  Touch();
   Vector3 worldPos = position(), worldEuler = eulerAngles(), worldScale = lossyScale();
   owner_.scene().Reparent(owner_, target);
   if (worldPositionStays) {

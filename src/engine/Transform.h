@@ -21,17 +21,17 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++changeCount_;
+    Touch();
   }
   Vector3 localEulerAngles() const { return localEuler_; }
   void SetLocalEulerAngles(Vector3 e) {
     localEuler_ = e;
-    ++changeCount_;
+    Touch();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    ++changeCount_;
+    Touch();
   }
 
   Vector3 position() const;
@@ -44,7 +44,7 @@ class Transform {
   // Turns about the z axis by `degrees`.
   void RotateZ(float degrees) {
     localEuler_.z += degrees;
-    ++changeCount_;
+    Touch();
   }
 
   Vector3 TransformPoint(Vector3 local) const;
@@ -64,6 +64,11 @@ class Transform {
   // Counts the changes made to any transform (placement or parent). Caches that follow
   // transforms (the physics bodies) compare it to skip work when nothing has moved.
   static std::uint64_t changeCount() { return changeCount_; }
+  // The change count of this transform's last own change (0: never changed).
+  std::uint64_t changeStamp() const { return stamp_; }
+  // The latest change stamp of this transform and its ancestors: the world placement has not
+  // changed since a moment at which changeCount() was at least this.
+  std::uint64_t placementStamp() const;
 
  private:
   friend class GameObject;
@@ -75,7 +80,9 @@ class Transform {
   Vector3 localPosition_{};
   Vector3 localEuler_{};
   Vector3 localScale_{1, 1, 1};
+  std::uint64_t stamp_ = 0;
   static inline std::uint64_t changeCount_ = 0;
+  void Touch() { stamp_ = ++changeCount_; }
 };
 
 }  // namespace engine
