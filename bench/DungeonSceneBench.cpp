@@ -214,7 +214,11 @@ void BM_DungeonStepAfterADraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DungeonStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
-BENCHMARK(BM_DungeonStepAfterADraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
+// Each step follows a whole drawn frame, off the clock: a fixed count keeps the run short.
+BENCHMARK(BM_DungeonStepAfterADraw)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400)
+    ->Repetitions(5);
 
 }  // namespace
 
