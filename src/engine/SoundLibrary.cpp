@@ -15,11 +15,11 @@ template <typename Parameters>
 ClipSamples::Maker MakerOf(SoundCache cache, std::string kind, std::string name, std::uint64_t key,
                            std::size_t sampleCount, Parameters parameters) {
   return [cache = std::move(cache), kind = std::move(kind), name = std::move(name), key,
-          sampleCount, parameters = std::move(parameters)] {
+          sampleCount, parameters = std::move(parameters)](const ClipSamples::Stop* stop) {
     if (auto kept = cache.Read(kind, name, key, Synth::kSampleRate, sampleCount))
       return std::move(*kept);
-    std::vector<std::int16_t> samples = Synth::Samples(parameters);
-    cache.Write(kind, name, key, Synth::kSampleRate, samples);
+    std::vector<std::int16_t> samples = Synth::Samples(parameters, stop);
+    if (!stop || !stop->load()) cache.Write(kind, name, key, Synth::kSampleRate, samples);
     return samples;
   };
 }

@@ -9,6 +9,7 @@ SoundWorker::~SoundWorker() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    stop_.store(true);
     queue_.clear();
   }
   changed_.notify_all();
@@ -49,7 +50,7 @@ void SoundWorker::Run() {
     Job job = TakeNext();
     busy_ = true;
     lock.unlock();
-    job.samples->MakeUnlessBegun();  // a caller may have begun them meanwhile
+    job.samples->MakeUnlessBegun(&stop_);  // a caller may have begun them meanwhile
     job.samples.reset();
     lock.lock();
     busy_ = false;

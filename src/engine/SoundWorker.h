@@ -1,9 +1,11 @@
 // SoundWorker: one background thread that makes clip samples in turn, so that synthesizing
 // never holds up a frame. Samples someone is waiting for (see ClipSamples::wanted) go first,
 // then the shortest. A clip that a caller has begun making itself is skipped. The thread
-// starts with the first sound given and ends with the worker, after the sound it is making.
+// starts with the first sound given and ends with the worker, giving up the sound it is
+// making (which is then made by whoever needs it), so that quitting never waits for it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -41,6 +43,7 @@ class SoundWorker {
   std::deque<Job> queue_;
   bool busy_ = false;
   bool stopping_ = false;
+  ClipSamples::Stop stop_{false};  // stopping_, read without the lock while making
   std::thread thread_;
 };
 

@@ -698,6 +698,10 @@ LayerEvents EffectEvents(const Synth::Effect& effect, double& seconds) {
   return events;
 }
 
+bool Stopped(const std::atomic<bool>* stop) {
+  return stop && stop->load(std::memory_order_relaxed);
+}
+
 std::size_t SecondsToSamples(double seconds) {
   return static_cast<std::size_t>(std::ceil(seconds * Synth::kSampleRate));
 }
@@ -715,15 +719,19 @@ std::size_t Synth::SampleCount(const Music& music) {
   return static_cast<std::size_t>(std::lround(totalBeats * 60.0 / music.tempo * kSampleRate));
 }
 
-std::vector<std::int16_t> Synth::Samples(const Effect& effect) {
+std::vector<std::int16_t> Synth::Samples(const Effect& effect, const std::atomic<bool>* stop) {
   double seconds = 0;
   const LayerEvents events = EffectEvents(effect, seconds);
   std::vector<double> mix(SecondsToSamples(seconds), 0.0);
-  for (const auto& [layer, e] : events) RenderEvent(*layer, e, mix, false);
+  for (const auto& [layer, e] : events) {
+    if (Stopped(stop)) break;
+    RenderEvent(*layer, e, mix, false);
+  }
+  if (Stopped(stop)) return {};
   return Finish(mix, effect.volume, false);
 }
 
-std::vector<std::int16_t> Synth::Samples(const Music& music) {
+std::vector<std::int16_t> Synth::Samples(const Music& music, const std::atomic<bool>* stop) {
   const double secondsPerBeat = 60.0 / music.tempo;
   const double totalBeats = static_cast<double>(MusicBars(music)) * music.beatsPerBar;
   std::vector<double> mix(SampleCount(music), 0.0);
@@ -735,6 +743,7 @@ std::vector<std::int16_t> Synth::Samples(const Music& music) {
       for (const Note& note : L.notes) {
         double beat = base + note.beat;
         if (beat >= totalBeats - 1e-9) break;
+        if (Stopped(stop)) break;
         for (double f : note.frequencies) {
           Event e{beat * secondsPerBeat, f, NoteGate(L, note, secondsPerBeat), note.velocity,
                   MixSeed(L.seed, n++)};
@@ -744,6 +753,7 @@ std::vector<std::int16_t> Synth::Samples(const Music& music) {
       if (!L.loop) break;
     }
   }
+  if (Stopped(stop)) return {};
   return Finish(mix, music.volume, true);
 }
 

@@ -62,6 +62,7 @@
 // ---------------------------------------------------------------------------------------------
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -151,9 +152,12 @@ class Synth {
   // The number of samples the parameters render to, known without rendering them.
   static std::size_t SampleCount(const Effect& effect);
   static std::size_t SampleCount(const Music& music);
-  // Rendering parsed parameters: the samples alone, or a clip of them.
-  static std::vector<std::int16_t> Samples(const Effect& effect);
-  static std::vector<std::int16_t> Samples(const Music& music);
+  // Rendering parsed parameters: the samples alone, or a clip of them. Rendering the samples
+  // ends early, with nothing, once `stop` (when given) is raised.
+  static std::vector<std::int16_t> Samples(const Effect& effect,
+                                           const std::atomic<bool>* stop = nullptr);
+  static std::vector<std::int16_t> Samples(const Music& music,
+                                           const std::atomic<bool>* stop = nullptr);
   static AudioClipRef Render(const Effect& effect, const std::string& name);
   static AudioClipRef Render(const Music& music, const std::string& name);
 

@@ -27,7 +27,7 @@ using Played = std::vector<std::string>;
 class GatedSamples {
  public:
   explicit GatedSamples(std::size_t count)
-      : samples(std::make_shared<ClipSamples>([this, count] {
+      : samples(std::make_shared<ClipSamples>([this, count](const ClipSamples::Stop*) {
           ++makings;
           opened.wait();
           return std::vector<std::int16_t>(count, 1000);
@@ -45,7 +45,7 @@ class GatedSamples {
 
 TEST(ClipSamplesTest, MadeOnceForEveryoneWhoAsksAtOnce) {
   std::atomic<int> makings{0};
-  ClipSamples samples([&] {
+  ClipSamples samples([&](const ClipSamples::Stop*) {
     ++makings;
     return std::vector<std::int16_t>(5000, 3);
   });
@@ -66,7 +66,8 @@ TEST(ClipSamplesTest, MadeOnceForEveryoneWhoAsksAtOnce) {
 }
 
 TEST(ClipSamplesTest, SamplesThatCannotBeMadeAreSilentRatherThanAHang) {
-  ClipSamples samples([]() -> std::vector<std::int16_t> { throw std::bad_alloc(); });
+  ClipSamples samples(
+      [](const ClipSamples::Stop*) -> std::vector<std::int16_t> { throw std::bad_alloc(); });
   EXPECT_TRUE(samples.Get().empty());
   EXPECT_TRUE(samples.ready());
 }
@@ -76,7 +77,7 @@ TEST(SoundWorkerTest, WantedSamplesFirstThenTheShortest) {
   std::mutex mutex;
   std::vector<std::string> order;
   auto job = [&](const std::string& name) {
-    return std::make_shared<ClipSamples>([&, name] {
+    return std::make_shared<ClipSamples>([&, name](const ClipSamples::Stop*) {
       std::lock_guard lock(mutex);
       order.push_back(name);
       return std::vector<std::int16_t>(10);
@@ -110,18 +111,48 @@ TEST(SoundWorkerTest, SamplesACallerIsMakingAreLeftToIt) {
   EXPECT_EQ(busy.makings, 1);
 }
 
-TEST(SoundWorkerTest, AWorkerLeftWithWorkQueuedEndsAfterTheSoundItIsMaking) {
-  GatedSamples first(10);
-  auto queued = std::make_shared<ClipSamples>([] { return std::vector<std::int16_t>(7); });
+// Quitting does not wait for a long sound: the worker gives it up, and it is made later by
+// whoever needs it.
+TEST(SoundWorkerTest, AWorkerLeftMidSoundGivesItUpForTheNextCaller) {
+  std::atomic<int> begun{0}, givenUp{0};
+  auto endless = std::make_shared<ClipSamples>([&](const ClipSamples::Stop* stop) {
+    ++begun;
+    if (!stop) return std::vector<std::int16_t>(3, 5);  // a caller: made at once
+    while (!stop->load()) std::this_thread::yield();    // the worker: until told to stop
+    ++givenUp;
+    return std::vector<std::int16_t>();
+  });
+  auto queued = std::make_shared<ClipSamples>(
+      [](const ClipSamples::Stop*) { return std::vector<std::int16_t>(7); });
   {
     SoundWorker worker;
-    worker.Add(first.samples, 1);
+    worker.Add(endless, 1);
     worker.Add(queued, 2);
-    while (first.makings == 0) std::this_thread::yield();
-    first.Open();
+    while (begun == 0) std::this_thread::yield();
   }
-  EXPECT_TRUE(first.samples->ready());
-  EXPECT_EQ(queued->Get().size(), 7u);  // still made, by whoever needs it
+  EXPECT_EQ(givenUp, 1);
+  EXPECT_FALSE(endless->ready());
+  EXPECT_FALSE(queued->ready());
+  EXPECT_EQ(endless->Get(), std::vector<std::int16_t>(3, 5));
+  EXPECT_EQ(queued->Get().size(), 7u);
+}
+
+// A caller waiting for the worker's making makes the samples itself when the worker gives up.
+TEST(SoundWorkerTest, ACallerWaitingForAGivenUpSoundMakesItItself) {
+  std::atomic<int> begun{0};
+  auto samples = std::make_shared<ClipSamples>([&](const ClipSamples::Stop* stop) {
+    ++begun;
+    if (!stop) return std::vector<std::int16_t>(4, 9);
+    while (!stop->load()) std::this_thread::yield();
+    return std::vector<std::int16_t>();
+  });
+  auto worker = std::make_unique<SoundWorker>();
+  worker->Add(samples, 1);
+  while (begun == 0) std::this_thread::yield();
+  std::thread caller([&] { EXPECT_EQ(samples->Get(), std::vector<std::int16_t>(4, 9)); });
+  worker.reset();
+  caller.join();
+  EXPECT_EQ(begun, 2);
 }
 
 // Clips whose samples are not made yet, played with and without a device.
