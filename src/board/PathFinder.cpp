@@ -188,8 +188,24 @@ __attribute__((always_inline)) inline void PathFinder::OpenPush(int cell, int h,
     batch_[batched_++] = key;
     return;
   }
-  buckets_[static_cast<std::size_t>(b & (kRing - 1))].push_back(key);
+  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b & (kRing - 1))];
+  nodes_[static_cast<std::size_t>(cell)].at = static_cast<int>(bucket.size());
+  bucket.push_back(key);
   top_ = std::max(top_, b);
+}
+
+// Takes out the key of an open cell whose cost has just fallen, from its place `at` in the
+// bucket of its old f. That bucket lies above the one taken from: a key entered at the f being
+// taken from could only fall below it, which the estimate rules out (see above). The bucket's
+// last key fills the gap (its order is of no account until the bucket comes up).
+__attribute__((always_inline)) inline void PathFinder::OpenRemove(int f, int at) {
+  const int b = f - fBase_;
+  assert(b > cursor_ && b <= top_ && "an entry of the bucket taken from is never moved");
+  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b & (kRing - 1))];
+  const std::uint64_t last = bucket.back();
+  bucket[static_cast<std::size_t>(at)] = last;
+  nodes_[static_cast<std::size_t>(last & ((1u << kSeqShift) - 1))].at = at;
+  bucket.pop_back();
 }
 
 // Stacks the step's batch, largest key first.
@@ -214,8 +230,7 @@ bool PathFinder::OpenPop(int& cell) {
       key = tail_[tailAt_++];
     } else {
       // The next bucket holding keys, sorted where it lies (no key enters the bucket being
-      // taken from: those go on `hot_`). Keys of cells closed since (entered again at a lower
-      // f) are passed over by the search.
+      // taken from: those go on `hot_`).
       buckets_[static_cast<std::size_t>(cursor_ & (kRing - 1))].clear();
       if (cursor_ >= top_) return false;
       std::vector<std::uint64_t>& bucket =
@@ -308,7 +323,7 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
   bool found = false;
   while (OpenPop(cell)) {
     std::uint32_t& here = slots[cell].state;
-    if ((here & 3u) == kClosed) continue;  // an older entry of a cell taken since
+    assert((here & 3u) == kOpen && "a cell holds one key at a time");
     here = stamp | kClosed;
     ++expanded;
     if (cell == t) {
@@ -344,10 +359,10 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
         open(n, px - 1 + step.i, py - 1 + step.j, c, cell);
       } else if (c < slot.g) {
         Node& node = nodes[n];
+        // Entered again under its new f, keeping its append order, its old entry taken out.
+        OpenRemove(slot.g + node.h, node.at);
         slot.g = c;
         node.parent = cell;
-        // Entered again under its new f, keeping its append order; the old entry is dropped
-        // when its bucket comes up (or passed over once the cell is closed).
         OpenPush(n, node.h, node.seq, c + node.h);
       }
     }

@@ -41,7 +41,9 @@ class PathFinder {
 
   // Searches from start to target. On success replaces `path` with the route (first step
   // first, target last, start left out; empty when start is target) and returns true; on
-  // failure leaves `path` untouched and returns false. Touches no field of the cells.
+  // failure leaves `path` untouched and returns false. Touches no field of the cells. A target
+  // no step may enter fails at once (unless the search starts on it), as it would after
+  // searching everything reachable.
   bool FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules rules,
                 std::vector<engine::Ref<Tile>>& path);
 
@@ -81,6 +83,7 @@ class PathFinder {
     int parent = -1;  // framed index
     int xy = 0;       // framed column | framed row << 16
     int seq = 0;      // open-list append order
+    int at = 0;       // where its key lies in a bucket above the one taken from
   };
   // An open-list key: h, then the append order, then the framed index (which breaks no tie:
   // the append order is unique), so that a taken key names its cell.
@@ -92,6 +95,7 @@ class PathFinder {
   void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
   void OpenPush(int cell, int h, int seq, int f);
+  void OpenRemove(int f, int at);
   void OpenFlush();
   bool OpenPop(int& cell);
   void OpenClear();
