@@ -8,7 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <unordered_map>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -586,12 +593,42 @@ int Renderer::lastDrawnLines() const {
   return impl_->drawnLines;
 }
 
+namespace {
+
+// A graphics device the system can render with. Without one, an accelerated renderer is a
+// software rasterizer behind OpenGL: slower to start and heavier than SDL's own software
+// renderer, for the same picture.
+bool GraphicsDeviceAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0)
+      return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+}  // namespace
+
 bool Renderer::AttachWindow(std::uint32_t windowId) {
   DetachWindow();
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   if (!window) return false;
   RenderTarget& t = impl_->window;
-  t.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // The player's own choice of SDL renderer (SDL_RENDER_DRIVER) is SDL's to honour.
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if ((!chosen || !*chosen) && !GraphicsDeviceAvailable()) {
+    // Its window surface would otherwise be presented through OpenGL all the same.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    t.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!t.renderer)
+    t.renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!t.renderer) t.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!t.renderer) t.renderer = SDL_CreateRenderer(window, -1, 0);
   if (!t.renderer) return false;
