@@ -1,8 +1,10 @@
-// The logic step of the dungeon scene as the game builds it: a session started as on a device,
-// the dungeon entered at stage 15 (a 65 x 65 board), the game started and past its cover, every
-// safe road cell opened, 12 enemies (6 ghosts, 6 walking bombs) chasing the hero, a drawn line
-// on the board and a blast every half second. Two cases: the step alone, and the step right
-// after a drawn frame (the renderer draws the scene between steps; only the step is timed).
+// The dungeon scene as the game builds it: a session started as on a device, the dungeon
+// entered at stage 15 (a 65 x 65 board), the game started and past its cover, every safe road
+// cell opened, 12 enemies (6 ghosts, 6 walking bombs) chasing the hero, a drawn line on the
+// board and a blast every half second. Four cases: the step alone; the step right after a drawn
+// frame (the renderer draws the scene between steps; only the step is timed); a 1280 x 800
+// frame drawn with the software renderer after each step (only the draw is timed); and the same
+// frame drawn again with nothing changed in between.
 // The hero moves on every 1.5 s and caught enemies are replaced, off the clock, so the same
 // number keep chasing; he is kept alive.
 #include <benchmark/benchmark.h>
@@ -213,12 +215,44 @@ void BM_DungeonStepAfterADraw(benchmark::State& state) {
   RunSteps(state, true);
 }
 
+void Report(benchmark::State& state, engine::Engine& engine) {
+  state.counters["drawn"] = engine.renderer().lastDrawnSprites();
+  state.counters["culled"] = engine.renderer().lastCulledSprites();
+  state.counters["lines"] = engine.renderer().lastDrawnLines();
+}
+
+void BM_DungeonDrawAfterAStep(benchmark::State& state) {
+  DungeonScene scene;
+  if (!scene.ready()) return state.SkipWithError("the dungeon did not start at stage 15");
+  engine::Engine& engine = scene.engine();
+  long long frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (++frame % kBlastFrames == 0) scene.Tend(frame);
+    engine.Step();
+    state.ResumeTiming();
+    engine.renderer().DrawOffscreen();
+  }
+  Report(state, engine);
+}
+
+void BM_DungeonDrawNothingChanged(benchmark::State& state) {
+  DungeonScene scene;
+  if (!scene.ready()) return state.SkipWithError("the dungeon did not start at stage 15");
+  engine::Engine& engine = scene.engine();
+  engine.renderer().DrawOffscreen();
+  for (auto _ : state) engine.renderer().DrawOffscreen();
+  Report(state, engine);
+}
+
 BENCHMARK(BM_DungeonStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5);
 // Each step follows a whole drawn frame, off the clock: a fixed count keeps the run short.
 BENCHMARK(BM_DungeonStepAfterADraw)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(400)
     ->Repetitions(5);
+BENCHMARK(BM_DungeonDrawAfterAStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DungeonDrawNothingChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
