@@ -1,0 +1,138 @@
+// GameManager: digging at the hero's cell (what a dig finds, the door that wins the stage) and
+// the stage result that follows.
+#include "run/GameManager.h"
+
+#include <string>
+#include <vector>
+
+#include "app/AudioManager.h"
+#include "app/SaveManager.h"
+#include "board/MapManager.h"
+#include "board/Tile.h"
+#include "engine/Engine.h"
+#include "engine/Tweens.h"
+#include "hero/Player.h"
+#include "home/FindItem.h"
+#include "presentation/CamShake.h"
+#include "presentation/ObjectPooler.h"
+#include "run/GameManagerScene.h"
+
+namespace quillavo {
+
+using namespace run_scene;
+
+void GameManager::DigMessage(const char* korean, const std::string& english) {
+  if (Player* hero = Player::instance.get()) hero->DescChange(KoreanStartUp() ? korean : english);
+}
+
+void GameManager::Dig() {
+  // The dig control stays on screen until the offer panel covers it: a dead hero neither pays
+  // for digs nor wins the stage at the door.
+  if (!alive) return;
+  PlayEffect(EffectClips::Dig);
+  Player* hero = Player::instance.get();
+  Tile* cell = HeroCell();
+  if (!hero || !cell) return;
+
+  if (cell->isClearDoor) {
+    if (clear) return;
+    clear = true;
+    stageClear = true;  // the enemies stop once the stage is won
+    // A stage won is saved at once: its points are the run's to keep.
+    if (SaveManager* save = SaveManager::instance.get()) {
+      save->rankingPoint += save->level;
+      save->SaveAtEndOfFrame();
+    }
+    hero->SetAni("dig");
+    engine::Ref<GameManager> self(this);
+    Invoke(
+        kShowResult, 0.5f,
+        [self] {
+          if (GameManager* gm = self.get()) gm->ShowResult();
+        },
+        engine::TimeKind::Real);
+    return;
+  }
+
+  hero->Dig();
+  if (cell->dig) {
+    DigMessage("이미 찾아본 위치입니다.", "Already searched place.");
+    return;
+  }
+  cell->dig = true;
+  SaveManager* save = SaveManager::instance.get();
+  auto popFish = [hero] {
+    engine::GameObject* icon = hero->fishobj.get();
+    engine::Transform* parent = icon ? icon->transform().parent() : nullptr;
+    if (!parent) return;
+    engine::Ref<engine::GameObject> target(&parent->gameObject());
+    engine::Tweens::Scale(*parent, {0.4f, 0.4f, 0.4f}, 0.15f).OnComplete([target] {
+      if (engine::GameObject* o = target.get()) o->transform().SetLocalScale({0.25f, 0.25f, 0.25f});
+    });
+  };
+
+  const int r = engine::Engine::Get().random().Int(0, 99);
+  if (r < 60) {
+    DigMessage("아무것도 없습니다.", "Nothing.");
+  } else if (r < 65) {
+    DigMessage("폭탄이 있습니다!!", "Bomb!!");
+    if (ObjectPooler* pooler = ObjectPooler::instance.get())
+      pooler->SpawnFromPool("explosion", hero->transform().position());
+    PlayEffect(EffectClips::Damage);
+    if (MapManager* map = MapManager::instance.get())
+      if (auto* shake = map->gameObject().GetComponent<CamShake>()) shake->ShakeCam();
+    hero->SetAni(Player::Behavior::Damage);
+    hero->BombDamage();
+  } else if (r < 85) {
+    DigMessage("물고기를 발견했습니다.", "Find a fish.");
+    if (save) {
+      save->fishAmount += 2;
+      save->SaveAtEndOfFrame();  // a dig that pays is saved at once
+    }
+    hero->fish += 1;
+    popFish();
+    hero->UpdateFish();
+  } else if (r < 88) {
+    const int n = engine::Engine::Get().random().Int(3, 6);
+    const std::string count = std::to_string(n - 1);
+    const std::string korean = "물고기 " + count + "마리를 발견했습니다.";
+    DigMessage(korean.c_str(), "Find " + count + " fishes.");
+    if (save) {
+      save->fishAmount += n;
+      save->SaveAtEndOfFrame();
+    }
+    hero->fish += n - 1;
+    popFish();
+    hero->UpdateFish();
+  } else if (r < 95) {
+    DigMessage("펜을 발견했습니다.", "Find a pen.");
+    hero->pen += 1;
+    hero->RefreshPenText();
+  } else {
+    DigMessage("약초를 발견했습니다.", "Find a herb.");
+    hero->Eat();
+  }
+}
+
+void GameManager::ShowResult() {
+  PlayEffect(EffectClips::Result);
+  PlayEffect(EffectClips::Yaong);
+  if (AudioManager* audio = AudioManager::instance.get()) audio->StopSound();
+  if (Player* hero = Player::instance.get()) hero->SetAni(Player::Behavior::Smile);
+  if (engine::GameObject* picture = resultImg.get()) {
+    picture->transform().SetLocalScale({0, 0, 0});
+    picture->SetActive(true);
+    engine::Tweens::Scale(picture->transform(), {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack);
+  }
+  if (engine::GameObject* parent = tempObj.get()) {
+    std::vector<engine::GameObject*> children = parent->transform().children();
+    for (engine::GameObject* child : children) engine::Destroy(child);
+  }
+}
+
+void GameManager::ShowFindItem() {
+  SetShown(resultImg, false);
+  if (FindItem* panel = findItem.get()) panel->gameObject().SetActive(true);
+}
+
+}  // namespace quillavo
