@@ -32,7 +32,6 @@ namespace {
 
 constexpr const char* kRoomPool = "room";
 constexpr const char* kExplosionPool = "explosion";
-constexpr int kSizePerStage = 3;
 constexpr float kShakeDistance = 1.3f;
 constexpr float kEnemyDistance = 3.0f;
 // Distances between cell positions carry float rounding: ten cells apart is 3.0, not more.
@@ -94,8 +93,8 @@ void MapManager::OnDestroy() {
 void MapManager::ApplySceneSize() {
   if (sized_) return;
   sized_ = true;
-  width += kSizePerStage * Stage();
-  height += kSizePerStage * Stage();
+  width += kBoardGrowthPerStage * Stage();
+  height += kBoardGrowthPerStage * Stage();
 }
 
 // ---------------------------------------------------------------- grid access
@@ -120,8 +119,8 @@ void MapManager::ForgetTile(const Tile* tile) {
 
 void MapManager::StartAGame() {
   ApplySceneSize();
-  spriteSizeX = 0.3f;
-  spriteSizeY = 0.3f;
+  spriteSizeX = kCellSize;
+  spriteSizeY = kCellSize;
   // A build before this one (the scene's own start, then the start control) gives its cells
   // back to the pool, so the board never shows two sets of cells.
   ReleaseCells();
@@ -155,7 +154,7 @@ void MapManager::MapInit() {
     for (int y = 0; y < height; ++y) {
       GameObject* object =
           pooler ? pooler->GetSpawnFromPool(
-                       kRoomPool, Vector3{0.3f * x + spriteSizeX, spriteSizeY + 0.3f * y, 0})
+                       kRoomPool, Vector3{kCellSize * x + spriteSizeX, spriteSizeY + kCellSize * y, 0})
                  : nullptr;
       Tile* cell = object ? object->GetComponent<Tile>() : nullptr;
       const std::size_t i = static_cast<std::size_t>(x + y * width);

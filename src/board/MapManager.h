@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/BoardGeometry.h"
 #include "board/PathFinder.h"
 #include "board/TileGrid.h"
 #include "engine/Component.h"
@@ -30,8 +31,8 @@ class MapManager : public engine::Component {
   int width = 20;  // scene value; + 3 x SaveManager.level when the scene starts
   int height = 20;
   int temp = 0;  // index into rooms of the cell last drawn by a placement loop
-  float spriteSizeX = 0.3f;
-  float spriteSizeY = 0.3f;
+  float spriteSizeX = kCellSize;
+  float spriteSizeY = kCellSize;
   // The grid, cell (x, y) at x + y * width. Use GetTile for bounds-checked access.
   std::vector<engine::Ref<Tile>> tiles;
   // Every cell with room set, in generation order; crates broken by blasts are appended.

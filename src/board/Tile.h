@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardGeometry.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -84,10 +85,8 @@ class Tile : public engine::Component {
 
   int fCost() const { return gCost + hCost; }
 
-  // World position of cell (x, y): (0.3x + 0.3, 0.3y + 0.3, 0).
-  static engine::Vector3 CellPosition(int cx, int cy) {
-    return {0.3f * static_cast<float>(cx) + 0.3f, 0.3f * static_cast<float>(cy) + 0.3f, 0};
-  }
+  // World position of cell (x, y)'s centre (see BoardGeometry.h).
+  static engine::Vector3 CellPosition(int cx, int cy) { return quillavo::CellPosition(cx, cy); }
   engine::Vector3 WorldPosition() const { return CellPosition(x, y); }
   bool IsBox() const { return IsBoxTag(gameObject().tag); }
   static bool IsBoxTag(const std::string& tag) {

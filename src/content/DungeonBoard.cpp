@@ -34,7 +34,6 @@ using engine::Scene;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kCell = 0.3f;
 constexpr float kPickupRadius = 0.1f;
 constexpr float kMarkerShape = 0.2f;
 
@@ -86,7 +85,7 @@ engine::TemplateRef MakeTileTemplate() {
     // for the path search, which reads both for every cell it meets.
     auto& tile = o.AddComponent<Tile>();
     auto& base = AddRenderer(o, "tile_box", "Default", 0);
-    o.AddComponent<engine::BoxCollider2D>(Vector2{kCell, kCell}).isTrigger = true;
+    o.AddComponent<engine::BoxCollider2D>(Vector2{kCellSize, kCellSize}).isTrigger = true;
 
     GameObject& selected = Child(scene, o, "Selected", "tile_selected", 4, true);
     selected.GetComponent<engine::SpriteRenderer>()->color = Color(1, 1, 1, 0);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/BoardGeometry.h"
 #include "engine/Template.h"
 
 namespace engine {
@@ -15,12 +16,8 @@ namespace quillavo {
 
 struct DungeonRefs;
 
-// Tuning values of the board.
-inline constexpr int kBoardBaseWidth = 20;  // + 3 x the stage level chosen at home
-inline constexpr int kBoardBaseHeight = 20;
-inline constexpr int kHighestStage = 15;  // the hardest stage level a player can choose
-inline constexpr int kRoomPoolSize =
-    (kBoardBaseWidth + 3 * kHighestStage) * (kBoardBaseHeight + 3 * kHighestStage);  // 65 x 65
+// Tuning values of the board: one pooled cell for every cell of the largest board (65 x 65).
+inline constexpr int kRoomPoolSize = kLargestBoardWidth * kLargestBoardHeight;
 inline constexpr int kEffectPoolSize = 8;  // explosions, dust, held-cell markers
 
 // One board cell: the base picture with its collider (one cell, so touches pick it), Tile,

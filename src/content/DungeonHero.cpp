@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/SaveManager.h"
+#include "board/BoardGeometry.h"
 #include "board/MapManager.h"
 #include "content/DungeonRefs.h"
 #include "content/SceneKit.h"
@@ -76,7 +77,7 @@ std::vector<engine::AudioClipRef> HeroClips() {
 void BuildDungeonHero(Scene& scene, DungeonRefs& refs) {
   GameObject& hero = scene.Create("Player");
   hero.tag = "Player";
-  hero.transform().SetPosition({0.3f, 0.3f, kHeroDepth});
+  hero.transform().SetPosition(CellPosition(0, 0, kHeroDepth));
   hero.AddComponent<engine::Rigidbody2D>();
   hero.AddComponent<engine::CircleCollider2D>(kHeroPickupRadius).isTrigger = true;
   engine::AudioSource& audio = HeroOutput(hero);

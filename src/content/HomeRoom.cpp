@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "board/BoardGeometry.h"
 #include "content/DungeonBoard.h"
 #include "content/HomeRefs.h"
 #include "content/SceneKit.h"
@@ -31,7 +32,7 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vector3;
 
-constexpr float kCell = 0.3f;
+constexpr float kCell = kCellSize;
 // The room fills the camera's view: 20 cells across, the floor up to the wall's foot.
 constexpr float kRoomLeft = -3.0f;
 constexpr float kRoomBottom = -1.8f;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/SaveManager.h"
+#include "board/BoardGeometry.h"
 #include "board/BombTimer.h"
 #include "board/MapManager.h"
 #include "board/Numbers.h"
@@ -130,8 +131,8 @@ json BoardState() {
   json path = json::array();
   for (auto& p : map->path)
     if (Tile* t = p.get()) path.push_back(Cell(*t));
-  // The door's cell, from its world position (cell x stands at 0.3x + 0.3).
-  auto cellOf = [](float v) { return static_cast<int>(std::lround(v / 0.3f - 1)); };
+  // The door's cell, from its world position.
+  auto cellOf = CellOfCoordinate;
   return {
       {"width", map->width},
       {"height", map->height},

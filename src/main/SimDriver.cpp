@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/SaveManager.h"
-#include "content/DungeonBoard.h"
+#include "board/BoardGeometry.h"
 #include "content/GameSession.h"
 #include "content/StateReport.h"
 #include "engine/Camera.h"
@@ -42,7 +42,7 @@ std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::str
       return std::nullopt;
     }
     int x = cell[0].get<int>(), y = cell[1].get<int>();
-    world = engine::Vector3{0.3f * x + 0.3f, 0.3f * y + 0.3f, 0};
+    world = CellPosition(x, y);
   } else if (c.contains("world")) {
     const auto& at = c["world"];
     if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
