@@ -3,6 +3,7 @@
 
 #include "app/AdManager.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -36,13 +37,16 @@ void FindItem::Awake() {
 std::string FindItem::Caption(int number) {
   SaveManager* save = SaveManager::instance.get();
   if (!save || number < 0) return {};
-  if (save->language == SaveManager::Language::Korea) {
+  // A Korean caption names the piece by the Korean table, any other by its template's name.
+  const Language language = KoreanOrEnglish(Texts::Current());
+  if (language == Language::Korean) {
     if (number >= static_cast<int>(save->itemKoreaName.size())) return {};
-    return save->itemKoreaName[static_cast<std::size_t>(number)] + " 발견";
+    return Texts::Format("found.caption", language,
+                         {save->itemKoreaName[static_cast<std::size_t>(number)]});
   }
   if (number >= static_cast<int>(save->findItems.size())) return {};
   const engine::TemplateRef& piece = save->findItems[static_cast<std::size_t>(number)];
-  return piece ? "Find " + piece->name : std::string();
+  return piece ? Texts::Format("found.caption", language, {piece->name}) : std::string();
 }
 
 void FindItem::OnEnable() {

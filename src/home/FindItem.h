@@ -53,8 +53,8 @@ class FindItem : public RewardedRun {
   engine::GameObject* FishIcon() const override;
   void UpdateFish() override;
 
-  // The caption for the piece of catalogue index `number`: the Korean name and " 발견" for a
-  // Korean start-up, else "Find " and the template's name.
+  // The caption for the piece of catalogue index `number`: its Korean name for a Korean
+  // start-up, else the template's name, in the words of "found.caption".
   static std::string Caption(int number);
 };
 

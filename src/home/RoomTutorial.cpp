@@ -2,6 +2,7 @@
 #include "home/RoomTutorial.h"
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "home/RoomCanvas.h"
 
@@ -11,17 +12,14 @@ void RoomTutorial::Start() {
   SaveManager* save = SaveManager::instance.get();
   RoomCanvas* canvas = RoomCanvas::instance.get();
   if (!save || !canvas) return;
-  const bool korean = save->language == SaveManager::Language::Korea;
-  const char* touchACat =
-      korean ? "모험을 떠날 고양이를 \n터치해 주세요~" : "Please touch a cat \nyou want to play.";
+  const std::string& touchACat = Texts::TwoForm("home.touchCat");
   if (!save->roomTutorial) {
     save->roomTutorial = true;
     canvas->ShowDescText(touchACat, 10);
     return;
   }
   if (engine::Engine::Get().random().Float(0, 1) < 0.5f) {
-    canvas->ShowDescText(
-        korean ? "가구를 드래그해서 집을 꾸며 보세요~" : "You can drag furnitures.", 6);
+    canvas->ShowDescText(Texts::TwoForm("home.dragFurniture"), 6);
     if (engine::GameObject* extra = nyannyanText.get()) {
       extra->SetActive(true);
       // It goes with the tip, once the line has shut.

@@ -5,6 +5,7 @@
 
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
@@ -80,13 +81,11 @@ engine::Sequence SettingCanvas::ShareRoomSequence() {
   SaveManager* save = SaveManager::instance.get();
   RoomCanvas* room = RoomCanvas::instance.get();
   if (save && room) {
-    const bool korean = save->language == SaveManager::Language::Korea;
+    const Language language = KoreanOrEnglish(Texts::Current());
     if (!shared.empty())
-      room->ShowDescText((korean ? "방 사진을 저장했어요:\n" : "Room picture saved:\n") + shared,
-                         6);
+      room->ShowDescText(Texts::Format("home.pictureSaved", language, {shared}), 6);
     else
-      room->ShowDescText(
-          korean ? "방 사진을 저장하지 못했어요." : "The room picture could not be saved.", 6);
+      room->ShowDescText(Texts::Get("home.pictureNotSaved", language), 6);
   }
 }
 
