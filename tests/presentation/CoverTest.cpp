@@ -1,6 +1,6 @@
 // The first board of a visit: the cover hides the title at once, the board builds a new map
 // behind it, the cover fades out to reveal it, and the level's enemies are woken.
-#include "EnemyFixture.h"
+#include "enemies/EnemyFixture.h"
 #include "engine/Image.h"
 #include "presentation/HideCanvas.h"
 
