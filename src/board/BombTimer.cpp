@@ -1,8 +1,8 @@
 // BombTimer: the fuse of a timed bomb and its blast.
 #include "board/BombTimer.h"
 
+#include "board/CellWalker.h"
 #include "board/MapManager.h"
-#include "enemies/EnemyMove.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
@@ -52,9 +52,10 @@ void BombTimer::OnTriggerEnter2D(engine::Collider2D& other) {
   if (body.tag != "Enemy") return;
   gone_ = true;
   CancelInvoke(kTickCall);
-  // The enemy is the object that carries its behaviour (its collider may sit on a child).
+  // The enemy is the object that carries its walk (its collider may sit on a child).
   engine::GameObject* enemy = &body;
-  if (auto* move = body.GetComponentInParent<EnemyMove>()) enemy = &move->gameObject();
+  if (auto* walker = body.GetComponentInParent<CellWalker>())
+    if (auto* walk = dynamic_cast<engine::Component*>(walker)) enemy = &walk->gameObject();
   MapManager* map = MapManager::instance.get();
   if (map) map->BoomABomb(x, y, false, 1);
   engine::Destroy(enemy);

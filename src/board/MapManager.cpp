@@ -9,16 +9,14 @@
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
 #include "board/BombTimer.h"
+#include "board/CellWalker.h"
 #include "board/RoadWalker.h"
 #include "board/Tile.h"
 #include "board/XY.h"
-#include "enemies/EnemyMove.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "hero/Player.h"
 #include "presentation/CamShake.h"
 #include "presentation/ObjectPooler.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -41,7 +39,6 @@ constexpr float kMarkerDepth = -1.5f;
 constexpr float kEnemyDepth = -1.0f;
 constexpr float kHeroDepth = -5.0f;
 constexpr float kCameraDepth = -10.0f;
-constexpr int kBombSound = 9;
 
 int Stage() {
   return SaveManager::instance ? SaveManager::instance->level : 0;
@@ -130,7 +127,7 @@ void MapManager::StartAGame() {
   walk_.assign(static_cast<std::size_t>(width * height), 0);
   MapInit();
   GenerateMap();
-  if (GameManager* run = GameManager::instance.get()) run->canclick = true;
+  if (BoardRun* r = run.get()) r->BoardReady();
 }
 
 void MapManager::ReleaseCells() {
@@ -177,8 +174,8 @@ void MapManager::NewMap() {
   rooms.clear();
   GenerateMap();
   SetEnemy();
-  if (Player* hero = Player::instance.get()) hero->SetAni(static_cast<int>(Player::Behavior::Idle));
-  if (GameManager* run = GameManager::instance.get()) run->ShowNextLevel();
+  if (BoardHero* h = hero.get()) h->Rest();
+  if (BoardRun* r = run.get()) r->LevelReady();
 }
 
 void MapManager::WalkRoads(const int* directions, int count, int x, int y) {
@@ -240,8 +237,8 @@ int MapManager::DrawRoom(int lo, int hi, Pred ok) {
 }
 
 void MapManager::GenerateMap() {
-  GameManager* run = GameManager::instance.get();
-  Player* hero = Player::instance.get();
+  BoardRun* run = this->run.get();
+  BoardHero* hero = this->hero.get();
   engine::Random& random = engine::Engine::Get().random();
 
   // The figures of the last level leave the board until this level places them.
@@ -274,8 +271,8 @@ void MapManager::GenerateMap() {
 
   // 5. Open around the hero and show the counts there.
   if (hero) {
-    hero->DiscoverAroundHero(hero->row, hero->col);
-    SetLoadSprite(hero->row, hero->col);
+    hero->DiscoverAround();
+    SetLoadSprite(hero->Row(), hero->Col());
   }
 
   // 6. The door.
@@ -318,19 +315,17 @@ void MapManager::GenerateMap() {
 
   // 8. The camera over the hero.
   if (hero) {
-    engine::Camera* camera = run && run->mainCam ? run->mainCam.get() : engine::Camera::main();
+    engine::Camera* camera = run && run->Camera() ? run->Camera() : engine::Camera::main();
     if (camera) {
-      const Vector3 p = hero->transform().position();
+      const Vector3 p = hero->Position();
       camera->transform().SetPosition(Vector3{p.x, p.y, kCameraDepth});
     }
   }
 
   // 9. The run's counters.
-  if (run) {
-    run->allTile =
-        static_cast<int>(engine::Engine::Get().FindGameObjectsWithTag(Tile::kFloorTag).size()) - 2;
-    run->collectflag = 0;
-  }
+  if (run)
+    run->FloorCounted(
+        static_cast<int>(engine::Engine::Get().FindGameObjectsWithTag(Tile::kFloorTag).size()) - 2);
 
   // 10. Prices drift.
   ChangeItemValue();
@@ -413,12 +408,10 @@ void MapManager::OpenStartArea(Tile& cell) {
 
 void MapManager::PutHeroOn(Tile& cell) {
   cell.isPlayer = true;
-  Player* hero = Player::instance.get();
-  if (!hero) return;
-  hero->row = cell.x;
-  hero->col = cell.y;
+  BoardHero* h = hero.get();
+  if (!h) return;
   const Vector3 p = cell.WorldPosition();
-  hero->transform().SetPosition(Vector3{p.x, p.y, kHeroDepth});
+  h->StandOn(cell.x, cell.y, Vector3{p.x, p.y, kHeroDepth});
 }
 
 void MapManager::AdjacentCount(int row, int col) {
@@ -482,8 +475,8 @@ bool MapManager::TilesOpenStatus(int row, int col) const {
 }
 
 Tile* MapManager::PlayerTilePlace() const {
-  Player* hero = Player::instance.get();
-  return hero ? GetTile(hero->row, hero->col) : nullptr;
+  const BoardHero* h = hero.get();
+  return h ? GetTile(h->Row(), h->Col()) : nullptr;
 }
 
 void MapManager::GoObjectBack() {
@@ -547,9 +540,8 @@ void MapManager::LeavePickup(int x, int y, int r, bool intoTempItem) {
 
 void MapManager::BlastCore(int x, int y, bool isPlayer) {
   // Steps 1 and 2 (the mine and flag cleared, the blast shown) are done by the callers.
-  Player* hero = Player::instance.get();
-  if (hero &&
-      PlanarDistance(Tile::CellPosition(x, y), hero->transform().position()) < kShakeDistance)
+  BoardHero* h = hero.get();
+  if (h && PlanarDistance(Tile::CellPosition(x, y), h->Position()) < kShakeDistance)
     if (auto* shake = gameObject().GetComponent<CamShake>()) shake->ShakeCam();
   for (int o = -1; o <= 1; ++o) {
     for (int i = -1; i <= 1; ++i) {
@@ -559,11 +551,7 @@ void MapManager::BlastCore(int x, int y, bool isPlayer) {
       if (n->isOpened) n->LoadSprite(n->adjacentMine);
     }
   }
-  if (isPlayer && hero) {
-    hero->SetAni(static_cast<int>(Player::Behavior::Damage));
-    hero->BombDamage();
-    if (hero->withGhost) hero->ByeGhost();
-  }
+  if (isPlayer && h) h->HurtByMine();
 }
 
 void MapManager::BoomABomb(int x, int y, bool isPlayer) {
@@ -585,7 +573,7 @@ void MapManager::BoomABomb(int x, int y, bool isPlayer, int num) {
   cell->isMine = false;
   cell->isFlagged = false;
   MakeAt(explosion, cell->WorldPosition());
-  if (Player* hero = Player::instance.get()) hero->AudioPlay(kBombSound);
+  if (BoardHero* h = hero.get()) h->HearBombBlast();
   BlastCore(x, y, isPlayer);
   if (isPlayer) return;
   if (num > 0 || cell->IsBox()) LeavePickup(x, y, engine::Engine::Get().random().Int(0, 2), false);
@@ -616,14 +604,14 @@ int MapManager::EnemyAmountFor(int level) {
 }
 
 void MapManager::SetEnemy() {
-  GameManager* run = GameManager::instance.get();
-  const int level = run ? run->level : 1;
+  const BoardRun* r = run.get();
+  const int level = r ? r->Level() : 1;
   enemyAmount = EnemyAmountFor(level);
   engine::Random& random = engine::Engine::Get().random();
   const int ghosts = enemyAmount > 0 ? random.Int(0, enemyAmount - 1) + 1 : 0;
   const int bombs = level >= 20 ? enemyAmount : 0;
-  Player* hero = Player::instance.get();
-  const Vector3 heroAt = hero ? hero->transform().position() : Vector3{};
+  const BoardHero* h = hero.get();
+  const Vector3 heroAt = h ? h->Position() : Vector3{};
 
   auto place = [&](const engine::TemplateRef& kind) {
     if (!kind) return;
@@ -637,10 +625,7 @@ void MapManager::SetEnemy() {
     Tile* cell = rooms[static_cast<std::size_t>(index)].get();
     const Vector3 p = cell->WorldPosition();
     GameObject& enemy = engine::Instantiate(*kind, Vector3{p.x, p.y, kEnemyDepth});
-    if (auto* move = enemy.GetComponent<EnemyMove>()) {
-      move->row = cell->x;
-      move->col = cell->y;
-    }
+    if (auto* walker = enemy.GetComponent<CellWalker>()) walker->PlacedOn(cell->x, cell->y);
   };
   for (int k = 0; k < ghosts; ++k) place(ghost);
   for (int k = 0; k < bombs; ++k) place(MoveBomb);
@@ -671,21 +656,19 @@ void MapManager::AddItem(int row, int col, int num) {
 }
 
 void MapManager::ChangeItemValue() {
-  GameManager* run = GameManager::instance.get();
-  if (!run) return;
+  BoardRun* r = run.get();
+  if (!r) return;
   engine::Random& random = engine::Engine::Get().random();
-  auto drift = [&](int& price, int base) {
-    const int r = random.Int(0, 9);
+  r->ForEachPrice([&](int& price, int base) {
+    const int d = random.Int(0, 9);
     if (price > base)
-      price += r <= 3 ? 1 : -1;
+      price += d <= 3 ? 1 : -1;
     else
-      price += r <= 3 ? -1 : 1;
-  };
-  drift(run->goldfishValue, run->basedgoldfishvalue);
-  drift(run->catFlagValue, run->basedcatflagvalue);
-  drift(run->bombValue, run->basedbombvalue);
-  for (int* price : {&run->goldfishValue, &run->catFlagValue, &run->bombValue})
-    if (*price <= 0) *price = 1;
+      price += d <= 3 ? -1 : 1;
+  });
+  r->ForEachPrice([](int& price, int) {
+    if (price <= 0) price = 1;
+  });
 }
 
 void MapManager::RemoveFromFlagsList(GameObject* obj) {

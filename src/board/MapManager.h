@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHero.h"
+#include "board/BoardRun.h"
 #include "board/PathFinder.h"
 #include "board/TileGrid.h"
 #include "engine/Component.h"
@@ -57,6 +59,10 @@ class MapManager : public engine::Component {
   engine::TemplateRef flag, fakeflag, bombTimer;
   engine::TemplateRef explosion, maxHpUp, fakeflagItem, bomb, showAllMine;
   engine::Ref<engine::GameObject> GhostDesc, BombManDesc, DieDesc, findAllFlag;
+  // The hero and the run the board is played by, set by the scene's builder. Without them the
+  // board builds and blasts alone: nobody stands on it and nothing is counted.
+  engine::Ref<BoardHero> hero;
+  engine::Ref<BoardRun> run;
 
   // ---- lifecycle ----
   void Awake() override;

@@ -13,8 +13,6 @@
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
-#include "hero/Player.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -31,11 +29,21 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
 
+// The hero and the run the board is played by; null when the board stands alone.
+BoardHero* Hero() {
+  const MapManager* map = MapManager::instance.get();
+  return map ? map->hero.get() : nullptr;
+}
+BoardRun* Run() {
+  const MapManager* map = MapManager::instance.get();
+  return map ? map->run.get() : nullptr;
+}
+
 // The hero stands on (x, y) or on one of its eight neighbours.
 bool HeroNextTo(int x, int y) {
-  Player* hero = Player::instance.get();
+  const BoardHero* hero = Hero();
   if (!hero) return false;
-  return std::abs(hero->row - x) <= 1 && std::abs(hero->col - y) <= 1;
+  return std::abs(hero->Row() - x) <= 1 && std::abs(hero->Col() - y) <= 1;
 }
 
 }  // namespace
@@ -103,8 +111,8 @@ void Tile::LoadSprite(int index) {
 }
 
 void Tile::RoomSet() {
-  GameManager* run = GameManager::instance.get();
-  if (run) temp = run->level;
+  BoardRun* run = Run();
+  if (run) temp = run->Level();
   if (room) {
     if (engine::SpriteRenderer* base = bj.get()) base->sprite = normalTile;
     const int stage = SaveManager::instance ? SaveManager::instance->level : 0;
@@ -117,7 +125,7 @@ void Tile::RoomSet() {
     SetTag(kBoxTag);
     Show(shadowTile, false);
   }
-  if (isMine && run) ++run->allMine;
+  if (isMine && run) run->MineLaid();
 }
 
 void Tile::ItemSet() {
@@ -153,7 +161,7 @@ void Tile::ShowMineMark() {
 void Tile::SetStartPlace() {
   isOpened = true;
   isMine = false;
-  if (GameManager* run = GameManager::instance.get()) ++run->openTile;
+  if (BoardRun* run = Run()) run->CellOpened();
 }
 
 void Tile::ChangeTileToNormal() {
@@ -162,9 +170,9 @@ void Tile::ChangeTileToNormal() {
 }
 
 void Tile::OnClick() {
-  GameManager* run = GameManager::instance.get();
   MapManager* map = MapManager::instance.get();
-  if (run) run->targetTile = this;
+  BoardRun* run = Run();
+  if (run) run->CellTouched(*this);
 
   if (isMine && !isFlagged) {
     if (!HeroNextTo(x, y)) return;
@@ -174,18 +182,18 @@ void Tile::OnClick() {
     return;
   }
   if (isOpened) {
-    if (run) run->MovePlayer(x, y);
+    if (run) run->WalkHeroTo(x, y);
     return;
   }
   // Covered: a safe cell next to the hero opens; a flagged mine ignores the touch.
   if (isMine || !HeroNextTo(x, y)) return;
   LoadSprite(adjacentMine);
   isOpened = true;
-  if (run) ++run->openTile;
+  if (run) run->CellOpened();
   if (isCross && map) Show(map->cross, true);
   if (isClearDoor && map) Show(map->stageClear, true);
   if (isBonusRoom) Show(bonusStage, true);
-  if (run && run->allTile == run->openTile + run->allMine) {
+  if (run && run->EverySafeCellOpened()) {
     ItemDatabase* database = ItemDatabase::instance.get();
     engine::TemplateRef bonus = database ? database->Get(5) : nullptr;
     if (bonus) {

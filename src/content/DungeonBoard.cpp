@@ -12,6 +12,7 @@
 #include "board/Numbers.h"
 #include "board/Tile.h"
 #include "board/XY.h"
+#include "content/DungeonBoardLinks.h"
 #include "content/DungeonRefs.h"
 #include "content/SceneKit.h"
 #include "engine/Assets.h"
@@ -237,6 +238,7 @@ void BuildDungeonBoard(Scene& scene, DungeonRefs& refs) {
 void LinkDungeonBoard(DungeonRefs& refs) {
   MapManager* map = refs.board ? refs.board->GetComponent<MapManager>() : nullptr;
   if (!map) return;
+  LinkBoardToHeroAndRun(*map, refs.hero, refs.gameManager);
   if (auto* shake = refs.board->GetComponent<CamShake>())
     if (refs.mainCamera)
       if (auto* camera = refs.mainCamera->GetComponent<engine::Camera>()) shake->cam = camera;

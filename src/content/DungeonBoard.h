@@ -36,8 +36,8 @@ engine::TemplateRef MakeBombTimerTemplate();
 // and the board's templates into refs.templates by their field names ("flag", "fakeflag",
 // "bombTimer", "explosion", "maxHpUp", "fakeflagItem", "bomb", "showAllMine").
 void BuildDungeonBoard(engine::Scene& scene, DungeonRefs& refs);
-// Gives the board's camera shake the main camera, and the board the enemy templates when
-// the enemy builder has put them into refs.templates.
+// Gives the board its hero and run (from refs.hero and refs.gameManager), its camera shake the
+// main camera, and the enemy templates when the enemy builder has put them into refs.templates.
 void LinkDungeonBoard(DungeonRefs& refs);
 
 }  // namespace quillavo

@@ -12,9 +12,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
-#include "hero/Player.h"
 #include "presentation/Fade.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -35,20 +33,51 @@ float PlanarDistance(Vector3 a, Vector3 b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+}  // namespace
+
+BoardHero* EnemyMove::Hero() {
+  const MapManager* board = MapManager::instance.get();
+  return board ? board->hero.get() : nullptr;
+}
+
+BoardRun* EnemyMove::Run() {
+  const MapManager* board = MapManager::instance.get();
+  return board ? board->run.get() : nullptr;
+}
+
+namespace {
+
 bool RunStopped() {
-  const GameManager* gm = GameManager::instance.get();
-  return gm && (!gm->alive || gm->stageClear || gm->bonusRoom);
+  const BoardRun* run = EnemyMove::Run();
+  return run && run->EnemiesHalted();
 }
 
 bool LevelCleared() {
-  const GameManager* gm = GameManager::instance.get();
-  return gm && gm->stageClear;
+  const BoardRun* run = EnemyMove::Run();
+  return run && run->LevelCleared();
 }
 
 }  // namespace
 
+FadeSubject::Entrance EnemyMove::FadeEntrance() const {
+  switch (type) {
+    case EnemyType::moveBomb:
+      return Entrance::AtOnce;
+    case EnemyType::pumpkin:
+      return Entrance::Never;
+    case EnemyType::ghost:
+      break;
+  }
+  return Entrance::Gradual;
+}
+
 void EnemyMove::Awake() {
   if (!fade) fade = gameObject().GetComponent<Fade>();
+  // A ghost that dissolved on the hero rides on his shoulder.
+  if (Fade* fader = fade.get())
+    fader->dissolved = [] {
+      if (BoardHero* hero = Hero()) hero->GhostArrived();
+    };
   // The walking bomb's explosion animation ends in its blast.
   if (auto* animator = gameObject().GetComponent<engine::Animator>())
     animator->SetEventHandler("MoveBombExplosion", [this] { MoveBombExplosion(); });
@@ -67,9 +96,9 @@ void EnemyMove::StartBehavior() {
 
 void EnemyMove::Update() {
   if (!readyToMove) return;
-  const Player* hero = Player::instance.get();
+  const BoardHero* hero = Hero();
   if (!hero) return;
-  if (PlanarDistance(transform().position(), hero->transform().position()) >= kWakeDistance) return;
+  if (PlanarDistance(transform().position(), hero->Position()) >= kWakeDistance) return;
   readyToMove = false;
   // A wake-up while a walk is under way (leaving the bonus room wakes every enemy) lets that
   // walk go on: a second copy side by side would move the enemy twice each frame.
@@ -110,8 +139,8 @@ void EnemyMove::SetAniToExplosion() {
 
 void EnemyMove::MoveBombExplosion() {
   if (gameObject().destroyPending()) return;
-  Player* hero = Player::instance.get();
-  if (hero && hero->row == row && hero->col == col) hero->BombDamageFromEnemy();
+  BoardHero* hero = Hero();
+  if (hero && hero->Row() == row && hero->Col() == col) hero->HurtByWalkingBomb();
   if (MapManager* board = MapManager::instance.get()) board->BoomABomb(row, col, false, 0);
   engine::Destroy(&gameObject());
 }
@@ -144,8 +173,8 @@ Tile* EnemyMove::GridTile(int x, int y) const {
 }
 
 Tile* EnemyMove::HeroTile() const {
-  const Player* hero = Player::instance.get();
-  return hero ? GridTile(hero->row, hero->col) : nullptr;
+  const BoardHero* hero = Hero();
+  return hero ? GridTile(hero->Row(), hero->Col()) : nullptr;
 }
 
 void EnemyMove::RemoveFlagsOn(const Tile& c) {
@@ -170,8 +199,8 @@ Tile* EnemyMove::ChooseGoal(bool anyNearest) {
   Tile* goal = HeroTile();
   if (!board || board->flags.empty()) return goal;
   const Vector3 here = transform().position();
-  const Player* hero = Player::instance.get();
-  float best = hero ? std::fabs(PlanarDistance(here, hero->transform().position())) : 1e30f;
+  const BoardHero* hero = Hero();
+  float best = hero ? std::fabs(PlanarDistance(here, hero->Position())) : 1e30f;
   for (const auto& flagRef : board->flags) {
     GameObject* entry = flagRef.get();
     XY* xy = entry ? entry->GetComponent<XY>() : nullptr;
@@ -268,8 +297,8 @@ engine::Sequence EnemyMove::MoveEnemy() {
 
   // The walk has ended: at the hero, or with no way on.
   if (RunStopped() || gameObject().destroyPending()) co_return;
-  const Player* hero = Player::instance.get();
-  const bool onHero = hero && hero->row == row && hero->col == col;
+  const BoardHero* hero = Hero();
+  const bool onHero = hero && hero->Row() == row && hero->Col() == col;
   if (onHero && type == EnemyType::ghost && fade) {
     fade->FadeOutAndDestroy();  // it dissolves and rides on the hero's shoulder
   } else if (onHero && type == EnemyType::moveBomb) {

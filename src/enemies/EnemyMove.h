@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "board/CellWalker.h"
 #include "board/PathFinder.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
+#include "presentation/Fade.h"
 
 namespace engine {
 class GameObject;
@@ -17,9 +19,10 @@ class GameObject;
 namespace quillavo {
 
 class Tile;
-class Fade;
+class BoardHero;
+class BoardRun;
 
-class EnemyMove : public engine::Component {
+class EnemyMove : public engine::Component, public CellWalker, public FadeSubject {
  public:
   enum class EnemyType : int { ghost = 0, moveBomb = 1, pumpkin = 2 };
 
@@ -62,6 +65,13 @@ class EnemyMove : public engine::Component {
   // the enemy is gone.
   void MoveBombExplosion();
   int GetTypeOfEnemy() const { return static_cast<int>(type); }
+  // Placed by the board: its cell.
+  void PlacedOn(int cellRow, int cellCol) override {
+    row = cellRow;
+    col = cellCol;
+  }
+  // A ghost fades in gradually, a walking bomb at once, a pumpkin not at all.
+  Entrance FadeEntrance() const override;
   // Shown and not fully transparent (what the state report calls "visible").
   bool IsVisible() const;
 
@@ -76,6 +86,9 @@ class EnemyMove : public engine::Component {
 
   // The cell of the enemy's copy of the grid; null off the board.
   Tile* GridTile(int x, int y) const;
+  // The hero and the run of the board the enemy walks; null when the board stands alone.
+  static BoardHero* Hero();
+  static BoardRun* Run();
 
  private:
   void CopyBoard();

@@ -2,10 +2,8 @@
 // the hero's shoulder.
 #include "presentation/Fade.h"
 
-#include "enemies/EnemyMove.h"
 #include "engine/Engine.h"
 #include "engine/SpriteRenderer.h"
-#include "hero/Player.h"
 
 namespace quillavo {
 
@@ -22,10 +20,9 @@ void Fade::Awake() {
   if (!render) render = gameObject().GetComponent<engine::SpriteRenderer>();
 }
 
-int Fade::EnemyTypeNumber() const {
-  // A fader on anything but an enemy brings its picture in gradually, as a ghost's.
-  const EnemyMove* enemy = gameObject().GetComponent<EnemyMove>();
-  return enemy ? enemy->GetTypeOfEnemy() : static_cast<int>(EnemyMove::EnemyType::ghost);
+FadeSubject::Entrance Fade::Entrance() const {
+  const FadeSubject* subject = gameObject().GetComponent<FadeSubject>();
+  return subject ? subject->FadeEntrance() : FadeSubject::Entrance::Gradual;
 }
 
 void Fade::FadeOut() {
@@ -50,14 +47,14 @@ void Fade::FadeOutAndDestroy() {
 
 engine::Sequence Fade::DoFadeOut() {
   while (render && render->color.a < 1) {
-    switch (static_cast<EnemyMove::EnemyType>(EnemyTypeNumber())) {
-      case EnemyMove::EnemyType::ghost:
+    switch (Entrance()) {
+      case FadeSubject::Entrance::Gradual:
         render->color.a += engine::Time::deltaTime() * spd;
         break;
-      case EnemyMove::EnemyType::moveBomb:
+      case FadeSubject::Entrance::AtOnce:
         render->color.a += 1;
         break;
-      case EnemyMove::EnemyType::pumpkin:
+      case FadeSubject::Entrance::Never:
         break;  // a pumpkin's opacity is left alone; the loop idles until stopped
     }
     co_await engine::NextFrame{};
@@ -76,7 +73,7 @@ engine::Sequence Fade::DoFadeOutAndDestroy() {
     render->color.a -= engine::Time::deltaTime() * kDissolveRate;
     co_await engine::NextFrame{};
   }
-  if (Player::instance) Player::instance->GhostAppear();
+  if (dissolved) dissolved();
   engine::Destroy(&gameObject());
 }
 

@@ -3,6 +3,8 @@
 // hero's shoulder.
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
@@ -13,12 +15,24 @@ class SpriteRenderer;
 
 namespace quillavo {
 
+// What a fader asks of the thing it shows, a component on the same object: how it comes into
+// view. The enemies answer by their type; anything without an answer comes in gradually, as a
+// ghost does.
+class FadeSubject {
+ public:
+  enum class Entrance { Gradual, AtOnce, Never };
+  virtual ~FadeSubject() = default;
+  virtual Entrance FadeEntrance() const = 0;
+};
+
 class Fade : public engine::Component {
  public:
   // The sprite whose colour is changed.
   engine::Ref<engine::SpriteRenderer> render;
   // Opacity per second at which a ghost becomes visible.
   float spd = 1.0f;
+  // Told when a dissolving ghost is gone: from then on it rides on the hero's shoulder.
+  std::function<void()> dissolved;
 
   // Stops "DoFadeIn" and starts "DoFadeOut": the enemy becomes visible.
   void FadeOut();
@@ -36,7 +50,7 @@ class Fade : public engine::Component {
   void Awake() override;
 
  private:
-  int EnemyTypeNumber() const;
+  FadeSubject::Entrance Entrance() const;
 };
 
 }  // namespace quillavo

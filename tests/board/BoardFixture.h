@@ -67,6 +67,7 @@ class BoardFixture : public testing_support::ServiceFixture {
       auto& run = s.Create("GameManager").AddComponent<GameManager>();
       run.level = options.runLevel;
       gm = &run;
+      refs.gameManager = &run.gameObject();
       engine::GameObject& body = s.Create("Player");
       hero = &body.AddComponent<Player>();
       refs.hero = &body;

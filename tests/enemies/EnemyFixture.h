@@ -13,6 +13,7 @@
 #include "board/Tile.h"
 #include "board/XY.h"
 #include "content/DungeonBoard.h"
+#include "content/DungeonBoardLinks.h"
 #include "content/DungeonEnemies.h"
 #include "content/DungeonHero.h"
 #include "content/DungeonRefs.h"
@@ -65,6 +66,7 @@ class EnemyFixture : public testing_support::ServiceFixture {
     refs.mainCamera = &quillavo::kit::MakeCamera(s, {0, 0}, 3, engine::Color::Black());
     refs.canvas = &quillavo::kit::MakeCanvas(s, "Canvas");
     run = &s.Create("GameManager").AddComponent<GameManager>();
+    refs.gameManager = &run->gameObject();
 
     engine::GameObject& pool = s.Create("ObjectPooler");
     pool.AddComponent<quillavo::ObjectPooler>(std::vector<quillavo::ObjectPooler::Pool>{
@@ -88,6 +90,7 @@ class EnemyFixture : public testing_support::ServiceFixture {
 
     quillavo::BuildDungeonHero(s, refs);
     quillavo::LinkDungeonHero(refs);
+    quillavo::LinkBoardToHeroAndRun(map, refs.hero, refs.gameManager);
     hero = refs.hero->GetComponent<Player>();
   }
 

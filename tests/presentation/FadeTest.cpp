@@ -6,7 +6,6 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/SpriteRenderer.h"
-#include "hero/Player.h"
 #include "presentation/Fade.h"
 #include "presentation/FadeInAfterMinutes.h"
 
@@ -14,7 +13,6 @@ using namespace engine;
 using quillavo::EnemyMove;
 using quillavo::Fade;
 using quillavo::FadeInAfterMinutes;
-using quillavo::Player;
 
 namespace {
 
@@ -108,37 +106,36 @@ TEST_F(FadeTest, FadeOutAndInShowsThenStartsVanishingAfterOneAndAHalfSeconds) {
   EXPECT_LT(Alpha(fade), 1.0f);
 }
 
+// The fader tells its `dissolved` hook once the ghost is gone: from then on the ghost rides on
+// the hero (the enemy's side of that is in the enemies' tests).
 class DissolveTest : public FadeTest {
  protected:
-  void SetUp() override {
-    GameObject& hero = engine.Create("hero");
-    GameObject& shoulder = engine.Create("ghostOnTheShoulder", &hero);
-    shoulder.SetActive(false);
-    player = &hero.AddComponent<Player>();
-    player->ghostOnTheShoulder = &shoulder;
+  Fade& MakeGhost(float alpha) {
+    Fade& fade = MakeFader(EnemyMove::EnemyType::ghost, alpha);
+    fade.dissolved = [this] { ++told; };
+    return fade;
   }
-  Player* player = nullptr;
+  int told = 0;
 };
 
 TEST_F(DissolveTest, AGhostDissolvesToThirtyPercentThenRidesOnTheHero) {
-  Fade& fade = MakeFader(EnemyMove::EnemyType::ghost, 1.0f);
+  Fade& fade = MakeGhost(1.0f);
   Ref<GameObject> enemy = &fade.gameObject();
   fade.FadeOutAndDestroy();
   // 0.7 of opacity at 0.8 a second: about 52 steps.
   Steps(50);
   EXPECT_TRUE(enemy);
-  EXPECT_FALSE(player->withGhost);
+  EXPECT_EQ(told, 0);
   Steps(5);
   EXPECT_FALSE(enemy);
-  EXPECT_TRUE(player->withGhost);
-  EXPECT_TRUE(player->ghostOnTheShoulder->activeSelf());
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(DissolveTest, AGhostAlreadyFaintRidesOnTheHeroInTheFirstStep) {
-  Fade& fade = MakeFader(EnemyMove::EnemyType::ghost, 0.3f);
+  Fade& fade = MakeGhost(0.3f);
   Ref<GameObject> enemy = &fade.gameObject();
   fade.FadeOutAndDestroy();
-  EXPECT_TRUE(player->withGhost);
+  EXPECT_EQ(told, 1);
   engine.Step();
   EXPECT_FALSE(enemy);
 }
