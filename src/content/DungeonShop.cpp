@@ -33,21 +33,18 @@ using kit::kCardText;
 struct Article {
   const char* key;  // names the article's objects
   const char* sprite;
-  const char* kor;
-  const char* eng;
-  const char* jpn;
+  const char* nameKey;  // in the text table
   const char* priceLabel;
   const char* buy;
   const char* sell;
 };
 
 constexpr Article kArticles[] = {
-    {"goldfish", "ui_goldfish", "황금 물고기", "Gold fish", "金の魚", "goldfishvalueText",
-     "Player.BuyGoldFish", "Player.SellGoldFish"},
-    {"catflag", "ui_catflag", "고양이 깃발", "Cat flag", "ネコの旗", "catflagvalueText",
-     "Player.BuyCatFlag", "Player.SellCatFlag"},
-    {"bomb", "ui_bomb", "폭탄", "Bomb", "爆弾", "bombvalueText", "Player.BuyBomb",
-     "Player.SellBomb"},
+    {"goldfish", "ui_goldfish", "shop.goldfish", "goldfishvalueText", "Player.BuyGoldFish",
+     "Player.SellGoldFish"},
+    {"catflag", "ui_catflag", "shop.catflag", "catflagvalueText", "Player.BuyCatFlag",
+     "Player.SellCatFlag"},
+    {"bomb", "ui_bomb", "shop.bomb", "bombvalueText", "Player.BuyBomb", "Player.SellBomb"},
 };
 constexpr float kColumnGap = 304;
 
@@ -65,9 +62,9 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
                                       {x, -40}, {272, 376});
   column.GetComponent<engine::Image>()->raycastTarget = false;
   Picture(scene, "shop_" + key + "Picture", column, a.sprite, {0, 112}, 96);
-  Text& name = kit::MakeText(scene, "shop_" + key + "Name", column, a.kor, {0.5f, 0.5f}, {0, 40},
+  Text& name = kit::MakeText(scene, "shop_" + key + "Name", column, "", {0.5f, 0.5f}, {0, 40},
                              {256, 48}, 32, Align::MiddleCenter, kCardText);
-  kit::Words(name, a.kor, a.eng, a.jpn);
+  kit::Words(name, a.nameKey);
 
   // The price in carried fish: the fish picture and the figure.
   Picture(scene, "shop_" + key + "PriceFish", column, "ui_fish", {-32, -8}, 40);
@@ -76,17 +73,17 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   refs.Keep(price.gameObject());
 
   // What the hero has of it.
-  Text& owned = kit::MakeText(scene, "shop_" + key + "Owned", column, "보유", {0.5f, 0.5f},
-                              {-40, -56}, {112, 40}, 32, Align::MiddleRight, kCardText);
-  kit::Words(owned, "보유", "Have", "所持");
+  Text& owned = kit::MakeText(scene, "shop_" + key + "Owned", column, "", {0.5f, 0.5f}, {-40, -56},
+                              {112, 40}, 32, Align::MiddleRight, kCardText);
+  kit::Words(owned, "shop.owned");
   Text& stock = kit::MakeText(scene, "shop_" + key + "Stock", column, "0", {0.5f, 0.5f}, {64, -56},
                               {80, 40}, 32, Align::MiddleLeft, kCardText);
   refs.Keep(stock.gameObject());
 
   kit::LabelledButton(scene, "shop_" + key + "Buy", column, a.buy, {0.5f, 0.5f}, {-64, -128},
-                      {120, 72}, "사기", "Buy", "買う");
+                      {120, 72}, "shop.buy");
   kit::LabelledButton(scene, "shop_" + key + "Sell", column, a.sell, {0.5f, 0.5f}, {64, -128},
-                      {120, 72}, "팔기", "Sell", "売る");
+                      {120, 72}, "shop.sell");
 }
 
 void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -100,18 +97,18 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 
   GameObject& card =
       kit::MakeImage(scene, "shopCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {960, 608});
-  Text& title = kit::MakeText(scene, "shopTitle", card, "물고기 상점", {0.5f, 1}, {0, -64},
-                              {640, 64}, 48, Align::MiddleCenter, kGold);
-  kit::Words(title, "물고기 상점", "Fish Shop", "魚のお店");
+  Text& title = kit::MakeText(scene, "shopTitle", card, "", {0.5f, 1}, {0, -64}, {640, 64}, 48,
+                              Align::MiddleCenter, kGold);
+  kit::Words(title, "shop.title");
   GameObject& close = kit::MakeButton(scene, "shopClose", card, "Player.DisableShop", "ui_close",
                                       {1, 1}, {-64, -64}, {64, 64});
   refs.Keep(close);
 
   // The fish the hero carries on this run, which pay for everything here (not the saved
   // total of the status display).
-  Text& carried = kit::MakeText(scene, "shopFishCaption", card, "이번 탐험의 물고기", {0.5f, 1},
-                                {-232, -136}, {400, 48}, 32, Align::MiddleRight, kCardText);
-  kit::Words(carried, "이번 탐험의 물고기", "Fish on this run", "今回の冒険の魚");
+  Text& carried = kit::MakeText(scene, "shopFishCaption", card, "", {0.5f, 1}, {-232, -136},
+                                {400, 48}, 32, Align::MiddleRight, kCardText);
+  kit::Words(carried, "shop.carried");
   Picture(scene, "shopFishPicture", card, "ui_fish", {8, -136}, 48, {0.5f, 1});
   Text& fish = kit::MakeText(scene, "shopFishText", card, "0", {0.5f, 1}, {120, -136}, {160, 48},
                              32, Align::MiddleLeft, kGold);
@@ -128,9 +125,9 @@ void BuildControl(Scene& scene, DungeonRefs& refs) {
   GameObject& control = kit::MakeButton(scene, "shopButton", *ui, "Player.ShowShop", "ui_shop",
                                         {1, 1}, {-64, -148}, {88, 88});
   refs.Keep(control);
-  Text& label = kit::MakeText(scene, "shopButtonText", *ui, "상점", {1, 1}, {-168, -148}, {112, 48},
-                              32, Align::MiddleRight, kCardText);
-  kit::Words(label, "상점", "Shop", "お店");
+  Text& label = kit::MakeText(scene, "shopButtonText", *ui, "", {1, 1}, {-168, -148}, {112, 48}, 32,
+                              Align::MiddleRight, kCardText);
+  kit::Words(label, "shop.open");
 }
 
 }  // namespace

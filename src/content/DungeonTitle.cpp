@@ -129,18 +129,16 @@ void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   engine::Text& title =
       kit::MakeText(scene, "titleText", canvas, "Quillavo", {0.5f, 0.5f}, {0, 158}, {800, 120}, 96,
                     engine::Text::Alignment::MiddleCenter, Color(1, 0.86f, 0.45f));
+  // The game's name has only a Korean and an English form, set in their fonts.
   auto& titleWords = title.gameObject().AddComponent<MultiLanguage>();
-  titleWords.kor = "Quillavo";
-  titleWords.eng = "Quillavo";
+  titleWords.key = "title.name";
+  titleWords.twoForm = true;
 
   GameObject& start = kit::MakeButton(scene, "introPlay", canvas, "GameManager.GameStart",
                                       "button_frame", {0.5f, 0}, {0, 68}, {320, 96});
   engine::Text& label =
       kit::MakeText(scene, "introPlayText", start, "", {0.5f, 0.5f}, {0, 0}, {300, 80}, 48);
-  auto& words = label.gameObject().AddComponent<MultiLanguage>();
-  words.kor = "시작";
-  words.eng = "Start";
-  words.jpn = "スタート";
+  label.gameObject().AddComponent<MultiLanguage>().key = "title.start";
 
   refs.introPlay = &start;
   refs.objects["introPlay"] = &start;

@@ -18,7 +18,6 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "presentation/Panel.h"
-#include "run/MultiLanguage.h"
 #include "tools/BombDrag.h"
 #include "tools/DrawLine.h"
 #include "tools/Flag.h"
@@ -58,12 +57,12 @@ void BuildMineFlagIcon(Scene& scene, DungeonRefs& refs, GameObject& ui) {
   GameObject& icon = kit::MakeImage(scene, "flagIcon", pad, "flag", {0.5f, 0.5f}, {0, 0}, {96, 96});
   icon.AddComponent<Flag>().realFlag = true;
   refs.Keep(icon);
-  Text& shadow = kit::MakeText(scene, "flagTextShadow", ui, "깃발", {0, 0}, {107, 37}, {160, 48},
-                               32, Align::MiddleCenter, kShadow);
-  Words(shadow, "깃발", "Flag", "旗");
-  Text& label = kit::MakeText(scene, "flagText", ui, "깃발", {0, 0}, {104, 40}, {160, 48}, 32,
+  Text& shadow = kit::MakeText(scene, "flagTextShadow", ui, "", {0, 0}, {107, 37}, {160, 48}, 32,
+                               Align::MiddleCenter, kShadow);
+  Words(shadow, "status.flag");
+  Text& label = kit::MakeText(scene, "flagText", ui, "", {0, 0}, {104, 40}, {160, 48}, 32,
                               Align::MiddleCenter, kCream);
-  Words(label, "깃발", "Flag", "旗");
+  Words(label, "status.flag");
 }
 
 void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -84,8 +83,7 @@ void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       Picture(scene, "drawModeStrip", overlay, "", {0.5f, 1}, {0, -136}, {720, 56}, kDrawStrip);
   Text& caption = kit::MakeText(scene, "drawModeText", strip, "", {0.5f, 0.5f}, {0, 2}, {704, 48},
                                 32, Align::MiddleCenter, kCream);
-  Words(caption, "그리기 모드: 눌러서 선을 그으세요", "Draw mode: press and drag a line",
-        "お絵かきモード：押したままなぞって線を引こう");
+  Words(caption, "draw.caption");
   overlay.SetActive(false);
 }
 

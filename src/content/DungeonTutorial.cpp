@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "content/DungeonRefs.h"
 #include "content/SceneKit.h"
 #include "content/TutorialPanel.h"
@@ -50,15 +51,6 @@ constexpr Vector2 kPageSize{1248, 576};
 constexpr Vector2 kPageCentre{0, -56};
 constexpr int kPages = 5;
 
-// The start-up language's form of a text with three forms.
-const std::string& ThreeForm(const std::string& kor, const std::string& eng,
-                             const std::string& jpn) {
-  SaveManager* save = SaveManager::instance.get();
-  if (save && save->language == SaveManager::Language::Korea) return kor;
-  if (save && save->language == SaveManager::Language::Japan) return jpn;
-  return eng;
-}
-
 // A full-screen panel: a dim backdrop that also keeps touches off whatever lies under it.
 GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name,
                         GameObject& canvas, Color backdrop = kDim) {
@@ -94,13 +86,13 @@ void Finger(Scene& scene, const std::string& name, GameObject& cell) {
   Picture(scene, name + "Finger", cell, "tuto_finger", {16, -40}, 64);
 }
 
-// A text that the run controller's language table may rewrite, so it carries no
-// MultiLanguage: the scene's Korean stays under a Korean run.
+// A text that the run controller rewrites in the run language, so it carries no
+// MultiLanguage: the scene writes the Korean of `key`, which stays under a Korean run.
 Text& PageText(Scene& scene, DungeonRefs& refs, const std::string& name, GameObject& parent,
-               const std::string& korean, Vector2 offset, Vector2 size,
+               const std::string& key, Vector2 offset, Vector2 size,
                Align align = Align::MiddleCenter, Color color = kCardText) {
-  Text& t =
-      kit::MakeText(scene, name, parent, korean, {0.5f, 0.5f}, offset, size, 32, align, color);
+  Text& t = kit::MakeText(scene, name, parent, Texts::Get(key, Language::Korean), {0.5f, 0.5f},
+                          offset, size, 32, align, color);
   t.lineSpacing = 1.1f;
   refs.Keep(t.gameObject());
   return t;
@@ -109,8 +101,7 @@ Text& PageText(Scene& scene, DungeonRefs& refs, const std::string& name, GameObj
 // ---------------------------------------------------------------- pages
 
 GameObject& Page(Scene& scene, DungeonRefs& refs, GameObject& tutorial, const std::string& name,
-                 int number, const std::string& operation, const std::string& kor,
-                 const std::string& eng, const std::string& jpn) {
+                 int number, const std::string& operation, const std::string& nextKey) {
   GameObject& page =
       kit::MakeImage(scene, name, tutorial, "ui_panel", {0.5f, 0.5f}, kPageCentre, kPageSize);
   page.AddComponent<Panel>();
@@ -118,52 +109,50 @@ GameObject& Page(Scene& scene, DungeonRefs& refs, GameObject& tutorial, const st
   kit::MakeText(scene, name + "Number", page,
                 std::to_string(number) + " / " + std::to_string(kPages), {0, 0}, {176, 96},
                 {144, 48}, 32, Align::MiddleCenter, kGold);
-  GameObject& next = LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-248, 96},
-                                    {304, 80}, kor, eng, jpn);
+  GameObject& next =
+      LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-248, 96}, {304, 80}, nextKey);
   refs.Keep(next);
   page.SetActive(false);
   return page;
 }
 
 void CanMovePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page = Page(scene, refs, tutorial, "CanMove", 1, "GameManager.GoToMakeVisible",
-                          "다음", "Next", "次へ");
+  GameObject& page =
+      Page(scene, refs, tutorial, "CanMove", 1, "GameManager.GoToMakeVisible", "tutorial.next");
   // A bright cell beside the cat can be walked to; a dark one cannot.
   CellPicture(scene, "canMoveCat", page, true, {-472, 56}, "hero_white_idle_0");
   GameObject& bright = CellPicture(scene, "canMoveBright", page, true, {-392, 56});
   Finger(scene, "canMoveBright", bright);
   Picture(scene, "canMoveYes", page, "tuto_yes", {-432, 168}, 64);
-  PageText(scene, refs, "canMoveText1", page, "이동 가능", {-432, -56}, {288, 48});
+  PageText(scene, refs, "canMoveText1", page, "tutorial.canMove", {-432, -56}, {288, 48});
 
   CellPicture(scene, "cantMoveCat", page, true, {-152, 56}, "hero_white_idle_0");
   GameObject& dark = CellPicture(scene, "cantMoveDark", page, false, {-72, 56});
   Finger(scene, "cantMoveDark", dark);
   Picture(scene, "canMoveNo", page, "tuto_no", {-112, 168}, 64);
-  PageText(scene, refs, "canMoveText2", page, "이동 불가", {-112, -56}, {288, 48});
+  PageText(scene, refs, "canMoveText2", page, "tutorial.cantMove", {-112, -56}, {288, 48});
 
-  PageText(scene, refs, "canMoveText3", page, "밝은 곳으로만\n이동할 수 있어요.", {288, 40},
-           {512, 320});
+  PageText(scene, refs, "canMoveText3", page, "tutorial.moveToBright", {288, 40}, {512, 320});
 }
 
 void MakeVisiblePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page = Page(scene, refs, tutorial, "MakeVisible", 2, "GameManager.GoToMineNextTo",
-                          "다음", "Next", "次へ");
+  GameObject& page =
+      Page(scene, refs, tutorial, "MakeVisible", 2, "GameManager.GoToMineNextTo", "tutorial.next");
   // Touching the dark beside the cat lights it.
   CellPicture(scene, "visibleCat", page, true, {-480, 56}, "hero_white_idle_0");
   GameObject& dark = CellPicture(scene, "visibleDark", page, false, {-400, 56});
   Finger(scene, "visibleDark", dark);
-  PageText(scene, refs, "markVisibleText2", page, "터치", {-400, -56}, {224, 48});
+  PageText(scene, refs, "markVisibleText2", page, "tutorial.touch", {-400, -56}, {224, 48});
   Picture(scene, "visibleThen", page, "tuto_next", {-280, 56}, 64);
   CellPicture(scene, "visibleCatAfter", page, true, {-160, 56}, "hero_white_idle_0");
   CellPicture(scene, "visibleLit", page, true, {-80, 56});
 
-  PageText(scene, refs, "markVisibleText1", page, "어두운 곳을 터치하면\n밝힐 수 있어요.",
-           {288, 40}, {512, 320});
+  PageText(scene, refs, "markVisibleText1", page, "tutorial.lightDark", {288, 40}, {512, 320});
 }
 
 void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page = Page(scene, refs, tutorial, "MineNextTo", 3, "GameManager.GoToFlagAppear",
-                          "다음", "Next", "次へ");
+  GameObject& page =
+      Page(scene, refs, tutorial, "MineNextTo", 3, "GameManager.GoToFlagAppear", "tutorial.next");
   // A 2 among its eight neighbours, two of them mines (shown here, hidden in play).
   const float xs[] = {-352, -272, -192};
   const float ys[] = {136, 56, -24};
@@ -179,52 +168,49 @@ void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
         CellPicture(scene, name, page, false, at);
     }
   }
-  PageText(scene, refs, "mineNextToText2", page, "주변에 지뢰 2개", {-272, -120}, {448, 48});
+  PageText(scene, refs, "mineNextToText2", page, "tutorial.twoMines", {-272, -120}, {448, 48});
 
-  PageText(scene, refs, "mineNextToText1", page, "숫자는 주변에 있는\n지뢰의 개수예요.", {288, 40},
-           {512, 320});
+  PageText(scene, refs, "mineNextToText1", page, "tutorial.numbers", {288, 40}, {512, 320});
 }
 
 void FlagAppearPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page = Page(scene, refs, tutorial, "flagappear", 4, "GameManager.GoToIconDesc",
-                          "다음", "Next", "次へ");
+  GameObject& page =
+      Page(scene, refs, tutorial, "flagappear", 4, "GameManager.GoToIconDesc", "tutorial.next");
   // Holding a dark cell for a moment lays a marker on it.
   CellPicture(scene, "holdCat", page, true, {-480, 56}, "hero_white_idle_0");
   GameObject& held = CellPicture(scene, "holdDark", page, false, {-400, 56});
   Finger(scene, "holdDark", held);
   Picture(scene, "holdClock", page, "tuto_clock", {-400, 160}, 64);
-  PageText(scene, refs, "flagAppearText2", page, "1초 정도 누르기", {-400, -56}, {320, 48});
+  PageText(scene, refs, "flagAppearText2", page, "tutorial.holdOneSecond", {-400, -56}, {320, 48});
   Picture(scene, "holdThen", page, "tuto_next", {-280, 56}, 64);
   CellPicture(scene, "holdCatAfter", page, true, {-160, 56}, "hero_white_idle_0");
   GameObject& marked = CellPicture(scene, "holdMarked", page, false, {-80, 56}, "appear_arrow_0");
   Picture(scene, "holdMark", marked, "guide_arrow", {0, 0}, kCell);
 
-  PageText(scene, refs, "flagAppearText1", page,
-           "1초 동안 누르고 있으면\n표시가 생겨요.\n다시 터치하면 사라져요.", {288, 40},
-           {512, 320});
+  PageText(scene, refs, "flagAppearText1", page, "tutorial.holdForFlag", {288, 40}, {512, 320});
 }
 
 void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page = Page(scene, refs, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "시작!",
-                          "Start!", "スタート！");
+  GameObject& page =
+      Page(scene, refs, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "tutorial.start");
   // The status display's icons from left to right, then the ranking; the texts follow them.
   struct Row {
     const char* icon;
     const char* text;
-    const char* korean;
+    const char* key;
   };
   const Row rows[] = {
-      {"ui_heart", "iconDescText1", "HP가 0이 되면 쓰러져요."},
-      {"ui_fish", "iconDescText2", "HP를 회복해요. (자동으로 먹어요)"},
-      {"ui_catflag", "iconDescText3", "적을 그곳으로 불러들여요. (드래그)"},
-      {"ui_bomb", "iconDescText4", "폭탄. (드래그)"},
-      {"ui_goldfish", "iconDescText5", "HP 회복, 최대 HP +1 (직접 먹어요)"},
-      {"tuto_rank", "iconDescText6", "Google Play (랭킹)"},
+      {"ui_heart", "iconDescText1", "tutorial.hp"},
+      {"ui_fish", "iconDescText2", "tutorial.fish"},
+      {"ui_catflag", "iconDescText3", "tutorial.catFlag"},
+      {"ui_bomb", "iconDescText4", "tutorial.bomb"},
+      {"ui_goldfish", "iconDescText5", "tutorial.goldFish"},
+      {"tuto_rank", "iconDescText6", "tutorial.rank"},
   };
   float y = 176;
   for (const Row& row : rows) {
     Picture(scene, std::string(row.text) + "Icon", page, row.icon, {-480, y}, 48);
-    PageText(scene, refs, row.text, page, row.korean, {-80, y}, {720, 56}, Align::MiddleLeft);
+    PageText(scene, refs, row.text, page, row.key, {-80, y}, {720, 56}, Align::MiddleLeft);
     y -= 60;
   }
 
@@ -234,12 +220,11 @@ void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
                                     {340, 24}, {336, 368});
   door.GetComponent<engine::Image>()->raycastTarget = false;
   Picture(scene, "nextstagedoorPicture", door, "ui_door_hint", {0, 104}, 96);
-  const std::string korean = "숨겨진 문\n숨겨진 문을\n찾아서 다음\n스테이지로!";
   Text& shadow =
-      PageText(scene, refs, "nextstagedoorText2", door, korean,
+      PageText(scene, refs, "nextstagedoorText2", door, "tutorial.door",
                {kShadowOffset.x, -48 + kShadowOffset.y}, {320, 208}, Align::MiddleCenter, kShadow);
   (void)shadow;
-  PageText(scene, refs, "nextstagedoorText1", door, korean, {0, -48}, {320, 208});
+  PageText(scene, refs, "nextstagedoorText1", door, "tutorial.door", {0, -48}, {320, 208});
 }
 
 // The card a praise ("Nice ^^", "Good ^^") shows on; built before the pages, so that it lies
@@ -250,7 +235,7 @@ void PraiseCard(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   refs.Keep(card);
   Picture(scene, "tutoPraiseCat", card, "hero_white_smile_0", {0, 56}, 160);
   GameObject& ok = LabelledButton(scene, "tutoPraiseOk", card, "TutorialPanel.Close", {0.5f, 0},
-                                  {0, 80}, {256, 80}, "좋아요!", "OK!", "わかった！");
+                                  {0, 80}, {256, 80}, "tutorial.ok");
   refs.Keep(ok);
   card.SetActive(false);
 }
@@ -271,11 +256,10 @@ void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   Text& words = kit::MakeText(scene, "tutorialWelcomeText", card, "", {0.5f, 0.5f}, {0, 40},
                               {640, 160}, 32, Align::MiddleCenter, kCardText);
   words.lineSpacing = 1.2f;
-  Words(words, "어서 와요!\n처음이라면 놀이 방법을 알려 줄게요.", "Welcome!\nHere is how to play.",
-        "ようこそ！\n遊び方を教えるね。");
+  Words(words, "tutorial.welcome");
   Text& touch = kit::MakeText(scene, "tutorialWelcomeTouch", card, "", {0.5f, 0}, {0, 64},
                               {640, 48}, 32, Align::MiddleCenter, kGold);
-  Words(touch, "화면을 터치하세요", "Touch the screen", "画面にタッチしてね");
+  Words(touch, "tutorial.touchScreen");
 }
 
 void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -283,9 +267,8 @@ void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   PraiseCard(scene, refs, tutorial);
   // The panel's message: its heading, and the praise of the practical steps. Set in code
   // ("Let's move", "Nice ^^", "Good ^^"), so its first words come from the start-up language.
-  Text& message =
-      kit::MakeText(scene, "tutoText", tutorial, ThreeForm("놀이 방법", "How to play", "遊び方"),
-                    {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
+  Text& message = kit::MakeText(scene, "tutoText", tutorial, Texts::Get("tutorial.heading"),
+                                {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
   refs.Keep(message.gameObject());
   CanMovePage(scene, refs, tutorial);
   MakeVisiblePage(scene, refs, tutorial);
@@ -300,25 +283,22 @@ void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 
 // A strip under the status display; it never takes a touch meant for the board.
 void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::string& name,
-              const std::string& icon, const std::string& kor, const std::string& eng,
-              const std::string& jpn) {
+              const std::string& icon, const std::string& key) {
   GameObject& strip = kit::MakeImage(scene, name, parent, "ui_strip", {0.5f, 1}, {0, -152},
                                      {896, 72}, Color(1, 1, 1, 0.92f));
   strip.GetComponent<engine::Image>()->raycastTarget = false;
   refs.Keep(strip);
   Picture(scene, name + "Icon", strip, icon, {48, 0}, 48, {0, 0.5f});
-  Text& line = kit::MakeText(scene, name + "Line", strip, kor, {0.5f, 0.5f}, {32, 0}, {800, 64}, 32,
+  Text& line = kit::MakeText(scene, name + "Line", strip, "", {0.5f, 0.5f}, {32, 0}, {800, 64}, 32,
                              Align::MiddleCenter, kCardText);
-  Words(line, kor, eng, jpn);
+  Words(line, key);
   strip.SetActive(false);
 }
 
 void BuildPlayHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& parent = refs.statusDisplay ? *refs.statusDisplay : canvas;
-  PlayHint(scene, refs, parent, "moveText", "tuto_finger", "밝은 곳을 터치하면 걸어가요",
-           "Touch a bright place to walk there", "明るいところにタッチして歩こう");
-  PlayHint(scene, refs, parent, "arrowText", "tuto_clock", "어두운 곳을 1초 동안 눌러 보세요",
-           "Hold a dark place for 1 second", "暗いところを1秒ほど押してみよう");
+  PlayHint(scene, refs, parent, "moveText", "tuto_finger", "hint.walk");
+  PlayHint(scene, refs, parent, "arrowText", "tuto_clock", "hint.hold");
 }
 
 // ---------------------------------------------------------------- settings
@@ -353,27 +333,24 @@ void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
   refs.Keep(box);
   Text& title = kit::MakeText(scene, "volumeTitle", box, "", {0.5f, 1}, {0, -80}, {512, 64}, 48,
                               Align::MiddleCenter, kCardText);
-  Words(title, "소리 크기", "Volume", "音量");
+  Words(title, "settings.volume");
   refs.Keep(kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl",
                             "ui_close", {1, 1}, {-64, -64}, {64, 64}));
   // The hero's two outputs; the sliders move together.
   struct Row {
     const char* name;
     const char* operation;
-    const char* kor;
-    const char* eng;
-    const char* jpn;
+    const char* key;
     float y;
   };
   const Row rows[] = {
-      {"slider", "GameManager.VolumeControl", "고양이 목소리", "Cat's voice", "ネコの声", 24},
-      {"slider2", "GameManager.VolumeControl2", "발소리와 터치", "Steps, taps", "足音とタッチ",
-       -88},
+      {"slider", "GameManager.VolumeControl", "volume.catVoice", 24},
+      {"slider2", "GameManager.VolumeControl2", "volume.steps", -88},
   };
   for (const Row& row : rows) {
     Text& label = kit::MakeText(scene, std::string(row.name) + "Label", box, "", {0.5f, 0.5f},
                                 {-152, row.y}, {240, 48}, 32, Align::MiddleLeft, kCardText);
-    Words(label, row.kor, row.eng, row.jpn);
+    Words(label, row.key);
     GameObject& track =
         VolumeSlider(scene, row.name, box, {128, row.y}, row.operation).gameObject();
     refs.Keep(track);
@@ -385,9 +362,9 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& panel = ScreenPanel(scene, refs, "setting", canvas);
   GameObject& card =
       kit::MakeImage(scene, "settingCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
-  Text& title = kit::MakeText(scene, "settingTitle", card, "설정", {0.5f, 1}, {0, -96}, {448, 64},
-                              48, Align::MiddleCenter, kCardText);
-  Words(title, "설정", "Settings", "設定");
+  Text& title = kit::MakeText(scene, "settingTitle", card, "", {0.5f, 1}, {0, -96}, {448, 64}, 48,
+                              Align::MiddleCenter, kCardText);
+  Words(title, "settings.title");
   GameObject& close =
       kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
                       {1, 1}, {-64, -64}, {64, 64});
@@ -398,49 +375,27 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
     const char* name;
     const char* operation;
     const char* icon;
-    const char* kor;
-    const char* eng;
-    const char* jpn;
+    const char* key;
     Vector2 at;
   };
   const Control controls[] = {
       {"volumeButton",
        "GameManager.AppearVolumeControl",
        "tuto_speaker",
-       "소리 크기",
-       "Volume",
-       "音量",
+       "settings.volume",
        {-136, 72}},
-      {"tutorialButton",
-       "GameManager.SeeTutorial",
-       "tuto_book",
-       "놀이 방법",
-       "How to play",
-       "遊び方",
-       {136, 72}},
-      {"drawModeButton",
-       "GameManager.DrawMode",
-       "ui_pen",
-       "그리기 모드",
-       "Draw mode",
-       "お絵かき",
-       {-136, -104}},
-      {"reStageButton",
-       "GameManager.ReStage",
-       "ui_close",
-       "포기하고 집으로",
-       "Give up",
-       "あきらめて帰る",
-       {136, -104}},
+      {"tutorialButton", "GameManager.SeeTutorial", "tuto_book", "settings.howToPlay", {136, 72}},
+      {"drawModeButton", "GameManager.DrawMode", "ui_pen", "settings.drawMode", {-136, -104}},
+      {"reStageButton", "GameManager.ReStage", "ui_close", "settings.giveUp", {136, -104}},
   };
   for (const Control& c : controls) {
     GameObject& button = kit::MakeButton(scene, c.name, card, c.operation, "ui_button",
                                          {0.5f, 0.5f}, c.at, {256, 128});
     refs.Keep(button);
     Picture(scene, std::string(c.name) + "Icon", button, c.icon, {0, 24}, 48);
-    Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, c.kor, {0.5f, 0.5f},
+    Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, "", {0.5f, 0.5f},
                                 {0, -32}, {240, 48}, 32, Align::MiddleCenter, kCardText);
-    Words(label, c.kor, c.eng, c.jpn);
+    Words(label, c.key);
   }
   // Drawing happens on the board: the panel makes way (and the game runs again).
   if (auto* draw = refs.Object("drawModeButton")->GetComponent<engine::Button>()) {

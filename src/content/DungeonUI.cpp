@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "content/DungeonRefs.h"
 #include "content/SceneKit.h"
@@ -25,7 +26,6 @@
 #include "presentation/HideCanvas.h"
 #include "presentation/Panel.h"
 #include "run/GameManager.h"
-#include "run/MultiLanguage.h"
 
 namespace quillavo {
 
@@ -146,7 +146,7 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   // The saved total, which the shop's carried fish are not: a small caption says which.
   Text& saved = kit::MakeText(scene, "fishTotalCaption", fish, "", {0.5f, 0}, {0, 10}, {144, 16},
                               16, Align::MiddleCenter, kCream);
-  Words(saved, "모은 물고기", "Saved fish", "貯めた魚");
+  Words(saved, "status.savedFish");
 
   Counter pen = MakeCounter(scene, refs, bar, "penGroup", 464, "penIcon", "ui_pen", "penText",
                             "penText1", "1");
@@ -188,9 +188,9 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   GameObject& dig = kit::MakeButton(scene, "digButton", ui, "GameManager.Dig", "ui_dig", {1, 0},
                                     {-104, 136}, {144, 144});
   refs.Keep(dig);
-  Text& digLabel = kit::MakeText(scene, "digText", ui, "파기", {1, 0}, {-104, 40}, {160, 48}, 32,
+  Text& digLabel = kit::MakeText(scene, "digText", ui, "", {1, 0}, {-104, 40}, {160, 48}, 32,
                                  Align::MiddleCenter, kCream);
-  Words(digLabel, "파기", "Dig", "掘る");
+  Words(digLabel, "status.dig");
 
   ui.SetActive(false);
 }
@@ -204,12 +204,12 @@ void BuildResult(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   touch.pressedScale = 1;  // the whole screen is the control: it does not sink
   // Below the play hints' strip, which may still be shown under the panel.
   kit::MakeImage(scene, "resultPicture", result, "ui_result", {0.5f, 0.5f}, {0, -16}, {384, 256});
-  Text& title = kit::MakeText(scene, "resultTitle", result, "스테이지 클리어!", {0.5f, 0.5f},
-                              {0, 160}, {800, 64}, 48, Align::MiddleCenter, kGold);
-  Words(title, "스테이지 클리어!", "Stage Clear!", "ステージクリア！");
-  Text& hint = kit::MakeText(scene, "resultHint", result, "화면을 터치하세요", {0.5f, 0.5f},
-                             {0, -176}, {800, 48}, 32, Align::MiddleCenter, kCream);
-  Words(hint, "화면을 터치하세요", "Touch to continue", "タッチして次へ");
+  Text& title = kit::MakeText(scene, "resultTitle", result, "", {0.5f, 0.5f}, {0, 160}, {800, 64},
+                              48, Align::MiddleCenter, kGold);
+  Words(title, "result.title");
+  Text& hint = kit::MakeText(scene, "resultHint", result, "", {0.5f, 0.5f}, {0, -176}, {800, 48},
+                             32, Align::MiddleCenter, kCream);
+  Words(hint, "result.touch");
   result.SetActive(false);
 }
 
@@ -227,7 +227,7 @@ void BuildFoundPiece(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   image->raycastTarget = false;
   refs.Keep(picture);
   LabelledButton(scene, "getButton", card, "FindItem.GetButton", {0.5f, 0}, {0, 72}, {288, 80},
-                 "가져가기", "Take it", "もらう");
+                 "found.take");
   panel.SetActive(false);
 }
 
@@ -238,20 +238,18 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Text& caption = kit::MakeText(scene, "askAdText", card, "", {0.5f, 1}, {0, -112}, {576, 160}, 32,
                                 Align::MiddleCenter, kCardText);
   // The words of a found piece; a death writes its own when it shows the panel.
-  Words(caption, "수고했어요!\n이제 집으로 돌아가요.", "Well done!\nTime to go home.",
-        "お疲れさま！\nそろそろ家に帰ろう。");
+  Words(caption, "offer.wellDone");
   refs.Keep(caption.gameObject());
   // The advert that pays the run's fish once more.
   GameObject& advert = LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0},
-                                      {0, 176}, {448, 80}, "광고 보고 물고기 두 배",
-                                      "Watch an ad: fish x2", "広告を見て魚を2倍に");
+                                      {0, 176}, {448, 80}, "offer.advert");
   // What the advert pays, written the first time the offer shows it.
   Text& pays = kit::MakeText(scene, "AskRewardText", advert, "", {0.5f, 1}, {0, 28}, {448, 40}, 28,
                              Align::MiddleCenter, kit::kGold);
   pays.gameObject().AddComponent<AskRewardText>();
   refs.Keep(advert);
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
-                                    {0, 72}, {320, 80}, "집으로", "Go home", "家に帰る");
+                                    {0, 72}, {320, 80}, "offer.goHome");
   refs.Keep(home);
   offer.SetActive(false);
 }
@@ -269,7 +267,7 @@ void BuildCurtain(Scene& scene, DungeonRefs& refs) {
 // A level hint card on the right of the board; a touch on it puts it away.
 void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::string& name,
                const std::string& picture, const std::string& text1, const std::string& text2,
-               const std::string& korean) {
+               const std::string& key) {
   GameObject& hint = Card(scene, name, canvas, {1, 0.5f}, {-320, 24}, {576, 352});
   hint.AddComponent<Panel>();
   auto& button = hint.AddComponent<engine::Button>();
@@ -285,22 +283,21 @@ void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::s
   kit::MakeImage(scene, name + "Close", hint, "ui_close", {1, 1}, {-56, -56}, {32, 32})
       .GetComponent<engine::Image>()
       ->raycastTarget = false;
-  ShadowedText(scene, refs, text1, text2, hint, korean, {0.5f, 0}, {0, 112}, {528, 176}, 32,
-               Align::MiddleCenter, kCardText)
+  ShadowedText(scene, refs, text1, text2, hint, Texts::Get(key, Language::Korean), {0.5f, 0},
+               {0, 112}, {528, 176}, 32, Align::MiddleCenter, kCardText)
       .lineSpacing = 1.1f;
   refs.objects[text2]->GetComponent<Text>()->lineSpacing = 1.1f;
   hint.SetActive(false);
 }
 
 void BuildHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  BuildHint(scene, refs, canvas, "DieDesc", "ui_death", "dieDescText1", "dieDescText2",
-            "조심하세요!\n쓰러지면 기록과\n아이템이 사라져요.");
+  BuildHint(scene, refs, canvas, "DieDesc", "ui_death", "dieDescText1", "dieDescText2", "help.die");
   BuildHint(scene, refs, canvas, "findAllFlag", "ui_door_hint", "allFlagDesc1", "allFlagDesc2",
-            "모든 지뢰에 깃발을 꽂으면\n보너스 아이템이 나와요.");
+            "help.allFlags");
   BuildHint(scene, refs, canvas, "GhostDesc", "ui_ghost_hint", "GhostDesc1", "GhostDesc2",
-            "유령\n불을 싫어한다.\n폭발이나 십자가를\n보면 사라진다.");
+            "help.ghost");
   BuildHint(scene, refs, canvas, "BombManDesc", "ui_bombman_hint", "BombManDesc1", "BombManDesc2",
-            "폭탄돌이\n정면으로만 걷는다.\n건드리면 터짐.\n터질때까지 시간이 걸림.");
+            "help.bombMan");
 }
 
 void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
@@ -311,12 +308,11 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       ->preserveAspect = true;
   Text& ask = kit::MakeText(scene, "bonusText", card, "", {0.5f, 0.5f}, {0, 0}, {544, 112}, 32,
                             Align::MiddleCenter, kCardText);
-  Words(ask, "보너스 방이에요!\n선물을 받을까요?", "A bonus room!\nWill you take the gift?",
-        "ボーナスルームだ！\nプレゼントをもらう？");
+  Words(ask, "bonus.ask");
   LabelledButton(scene, "bonusYes", card, "GameManager.GetFish", {0.5f, 0}, {-136, 80}, {240, 80},
-                 "받기", "Take", "もらう");
+                 "bonus.take");
   LabelledButton(scene, "bonusNo", card, "GameManager.NoWatchVideoForBonusRoom", {0.5f, 0},
-                 {136, 80}, {240, 80}, "괜찮아요", "No thanks", "いらない");
+                 {136, 80}, {240, 80}, "bonus.noThanks");
   panel.SetActive(false);
 
   GameObject& target = scene.Create("targetinbonusroom");
@@ -428,6 +424,9 @@ void LinkDungeonUI(DungeonRefs& refs) {
       found->fadeImg = curtain ? curtain->GetComponent<engine::Image>() : nullptr;
       found->askAd = object("askAd");
       gm->findItem = found;
+      // The offer panel after a death goes home through the found-piece panel, which may never
+      // have been shown (and so never woken) in this visit: its controls answer from the start.
+      found->RegisterOperations(found->lifetime());
     }
   }
 

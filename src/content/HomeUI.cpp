@@ -7,6 +7,7 @@
 
 #include "app/GetRankingRealTime.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "content/FurnitureCatalogue.h"
 #include "content/HomeRefs.h"
 #include "content/SceneKit.h"
@@ -77,10 +78,10 @@ GameObject& Icon(Scene& scene, const std::string& name, GameObject& parent,
 }
 
 Text& Label(Scene& scene, const std::string& name, GameObject& parent, Vector2 anchor,
-            Vector2 offset, Vector2 size, int fontSize, Align align, const std::string& kor,
-            const std::string& eng, Color color = kit::kCream, const std::string& jpn = "") {
-  Text& t = kit::MakeText(scene, name, parent, kor, anchor, offset, size, fontSize, align, color);
-  kit::Words(t, kor, eng, jpn);
+            Vector2 offset, Vector2 size, int fontSize, Align align, const std::string& key,
+            Color color = kit::kCream) {
+  Text& t = kit::MakeText(scene, name, parent, "", anchor, offset, size, fontSize, align, color);
+  kit::Words(t, key);
   return t;
 }
 
@@ -92,8 +93,7 @@ struct ScreenPanel {
 };
 
 ScreenPanel MakePanel(Scene& scene, GameObject& canvas, const std::string& name, Vector2 cardSize,
-                      const std::string& titleKor, const std::string& titleEng,
-                      const std::string& closeOperation, const std::string& titleJpn = "",
+                      const std::string& titleKey, const std::string& closeOperation,
                       float titleY = -44) {
   ScreenPanel p;
   p.panel = &kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, kit::kDim);
@@ -102,7 +102,7 @@ ScreenPanel MakePanel(Scene& scene, GameObject& canvas, const std::string& name,
   p.card =
       &kit::MakeImage(scene, name + "Card", *p.panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, cardSize);
   Label(scene, name + "Title", *p.card, {0.5f, 1}, {0, titleY}, {cardSize.x - 160, 56}, 36,
-        Align::MiddleCenter, titleKor, titleEng, kit::kGold, titleJpn);
+        Align::MiddleCenter, titleKey, kit::kGold);
   kit::MakeButton(scene, name + "Close", *p.card, closeOperation, "ui_close", {1, 1}, {-44, -44},
                   {64, 64});
   p.panel->SetActive(false);
@@ -178,7 +178,7 @@ void BuildHintLine(Scene& scene, GameObject& canvas, HomeRefs& refs) {
       kit::MakeElement(scene, "nyannyanText", canvas, {0.5f, 0}, {330, 150}, {220, 56});
   Icon(scene, "nyannyanPaw", nyannyan, "home_icon_choose", {0, 0.5f}, {28, 0}, 48);
   Label(scene, "nyannyanWords", nyannyan, {0, 0.5f}, {136, 2}, {160, 48}, 30, Align::MiddleLeft,
-        "냥냥~", "Nyan nyan~", kit::kGold);
+        "home.nyannyan", kit::kGold);
   nyannyan.SetActive(false);
 
   GameObject& tutorial = scene.Create("RoomTutorial", &canvas);
@@ -188,29 +188,29 @@ void BuildHintLine(Scene& scene, GameObject& canvas, HomeRefs& refs) {
 // ---------------------------------------------------------------- settings
 
 void SettingRow(Scene& scene, GameObject& card, const std::string& name, const std::string& op,
-                const std::string& icon, float y, const std::string& kor, const std::string& eng,
+                const std::string& icon, float y, const std::string& key,
                 engine::Image** iconImage = nullptr) {
   GameObject& button =
       kit::MakeButton(scene, name, card, op, "ui_button", {0.5f, 1}, {0, y}, {440, 76});
   GameObject& picture = Icon(scene, name + "Icon", button, icon, {0, 0.5f}, {64, 0}, 56);
   if (iconImage) *iconImage = picture.GetComponent<engine::Image>();
-  Label(scene, name + "Text", button, {0, 0.5f}, {284, 2}, {300, 64}, 30, Align::MiddleLeft, kor,
-        eng, kit::kCardText);
+  Label(scene, name + "Text", button, {0, 0.5f}, {284, 2}, {300, 64}, 30, Align::MiddleLeft, key,
+        kit::kCardText);
 }
 
 void BuildSettings(Scene& scene, GameObject& canvas, HomeRefs& refs) {
-  ScreenPanel p = MakePanel(scene, canvas, "settingCanvas", {560, 500}, "설정", "Settings",
-                            "Home.CloseSettings");
+  ScreenPanel p =
+      MakePanel(scene, canvas, "settingCanvas", {560, 500}, "home.settings", "Home.CloseSettings");
   refs.settingPanel = p.panel;
   engine::Image* soundPicture = nullptr;
-  SettingRow(scene, *p.card, "soundButton", "SettingCanvas.Sound", "home_sound_on", -130, "소리",
-             "Sound", &soundPicture);
+  SettingRow(scene, *p.card, "soundButton", "SettingCanvas.Sound", "home_sound_on", -130,
+             "home.sound", &soundPicture);
   SettingRow(scene, *p.card, "shareButton", "SettingCanvas.ShareRoom", "home_icon_share", -218,
-             "방 사진 공유", "Share my room");
-  SettingRow(scene, *p.card, "rateButton", "RoomCanvas.Review", "home_icon_rate", -306, "평가하기",
-             "Rate the game");
+             "home.share");
+  SettingRow(scene, *p.card, "rateButton", "RoomCanvas.Review", "home_icon_rate", -306,
+             "home.rate");
   SettingRow(scene, *p.card, "exitButton", "SettingCanvas.Exit", "home_icon_exit", -394,
-             "게임 종료", "Leave the game");
+             "home.exit");
 
   GameObject& holder = scene.Create("SettingCanvas");
   auto& settings = holder.AddComponent<SettingCanvas>();
@@ -231,24 +231,23 @@ void BuildSettings(Scene& scene, GameObject& canvas, HomeRefs& refs) {
 
 struct RewardLook {
   const char* picture;
-  const char* kor;
-  const char* eng;
+  const char* key;
 };
 
 constexpr std::array<RewardLook, 8> kRewardLooks = {{
-    {"hero_black_idle_0", "검은 고양이", "Black cat"},
-    {"ui_pen", "펜 +1", "Pen +1"},
-    {"hero_calico_idle_0", "삼색 고양이", "Calico cat"},
-    {"ui_heart", "하트 +1", "Heart +1"},
-    {"hero_gray_idle_0", "회색 고양이", "Gray cat"},
-    {"ui_pen", "펜 +1", "Pen +1"},
-    {"hero_tabby_idle_0", "치즈 고양이", "Tabby cat"},
-    {"ui_heart", "하트 +1", "Heart +1"},
+    {"hero_black_idle_0", "reward.blackCat"},
+    {"ui_pen", "reward.pen"},
+    {"hero_calico_idle_0", "reward.calicoCat"},
+    {"ui_heart", "reward.heart"},
+    {"hero_gray_idle_0", "reward.grayCat"},
+    {"ui_pen", "reward.pen"},
+    {"hero_tabby_idle_0", "reward.tabbyCat"},
+    {"ui_heart", "reward.heart"},
 }};
 
 void BuildRewards(Scene& scene, GameObject& canvas, HomeRefs& refs) {
-  ScreenPanel p = MakePanel(scene, canvas, "rewardCanvas", {1120, 640}, "물고기로 교환",
-                            "Trade your fish", "Home.CloseRewards");
+  ScreenPanel p =
+      MakePanel(scene, canvas, "rewardCanvas", {1120, 640}, "home.rewards", "Home.CloseRewards");
   refs.rewardPanel = p.panel;
   GameObject& grid =
       kit::MakeElement(scene, "rewards", *p.card, {0.5f, 0.5f}, {0, -10}, {1040, 480});
@@ -263,7 +262,7 @@ void BuildRewards(Scene& scene, GameObject& canvas, HomeRefs& refs) {
     const RewardLook& look = kRewardLooks[static_cast<std::size_t>(n)];
     Icon(scene, "picture", button, look.picture, {0.5f, 1}, {0, -60}, 88);
     Label(scene, "what", button, {0.5f, 0.5f}, {0, -26}, {220, 40}, 28, Align::MiddleCenter,
-          look.kor, look.eng, kit::kCardText);
+          look.key, kit::kCardText);
     Icon(scene, "priceFish", button, "ui_fish", {0.5f, 0}, {-40, 36}, 40);
     kit::MakeText(scene, "price", button,
                   std::to_string(kRewardPrices[static_cast<std::size_t>(n)]), {0.5f, 0}, {24, 38},
@@ -344,8 +343,7 @@ engine::InputField& MakeNickNameField(Scene& scene, GameObject& card) {
   field.textComponent = &kit::MakeText(scene, "Text", box, "", {0.5f, 0.5f}, {0, 2},
                                        {kSideWidth - 40, 48}, 28, Align::MiddleLeft, kit::kCream);
   field.placeholder = &Label(scene, "Placeholder", box, {0.5f, 0.5f}, {0, 2}, {kSideWidth - 40, 48},
-                             24, Align::MiddleLeft, "닉네임을 입력하세요", "Type a nickname",
-                             kPlaceholder, "ニックネームを入力");
+                             24, Align::MiddleLeft, "ranking.typeNickname", kPlaceholder);
   // Line breaks never reach the text; controls are taken out as they arrive.
   engine::Ref<engine::InputField> held(&field);
   field.onValueChanged = [held](const std::string& typed) {
@@ -356,8 +354,8 @@ engine::InputField& MakeNickNameField(Scene& scene, GameObject& card) {
 }
 
 void BuildRanking(Scene& scene, GameObject& canvas, HomeRefs& refs) {
-  ScreenPanel p = MakePanel(scene, canvas, "rankingCanvas", kRankingCard, "랭킹", "Ranking",
-                            "Home.CloseRanking", "ランキング", kRankingTitle);
+  ScreenPanel p = MakePanel(scene, canvas, "rankingCanvas", kRankingCard, "ranking.title",
+                            "Home.CloseRanking", kRankingTitle);
   refs.rankingPanel = p.panel;
   GameObject& holder = scene.Create("GetRankingRealTime");
   auto& ranking = holder.AddComponent<GetRankingRealTime>();
@@ -383,37 +381,36 @@ void BuildRanking(Scene& scene, GameObject& canvas, HomeRefs& refs) {
                      {kBoardLeft + kBoardWidth / 2, kFirstRow - 4.5f * kRowPitch}, {360, 72});
   loading.GetComponent<engine::Image>()->raycastTarget = false;
   Label(scene, "rankingLoadingText", loading, {0.5f, 0.5f}, {0, 2}, {320, 56}, 28,
-        Align::MiddleCenter, "불러오는 중…", "Loading…", kit::kCream, "読み込み中…");
+        Align::MiddleCenter, "ranking.loading", kit::kCream);
   loading.SetActive(false);
   ranking.loadingText = &loading;
 
   Label(scene, "nickNameTitle", *p.card, {0, 1}, {kSideMiddle, -118}, {kSideWidth, 44}, 28,
-        Align::MiddleLeft, "닉네임", "Nickname", kit::kGold, "ニックネーム");
+        Align::MiddleLeft, "ranking.nickname", kit::kGold);
   ranking.inputField = &MakeNickNameField(scene, *p.card);
   kit::LabelledButton(scene, "nickNameConfirm", *p.card, "GetRankingRealTime.SetNickName", {0, 1},
-                      {kSideMiddle, -262}, {200, 68}, "확인", "OK", "決定");
+                      {kSideMiddle, -262}, {200, 68}, "ranking.confirm");
   Label(scene, "nickNameHint", *p.card, {0, 1}, {kSideMiddle, -326}, {kSideWidth, 40}, 22,
-        Align::MiddleCenter, "최대 12자", "Up to 12 letters", kPlaceholder, "12文字まで");
+        Align::MiddleCenter, "ranking.upTo12", kPlaceholder);
 
   Label(scene, "uploadRoomTitle", *p.card, {0, 1}, {kSideMiddle, -432}, {kSideWidth, 44}, 28,
-        Align::MiddleLeft, "방 사진", "Room picture", kit::kGold, "部屋の写真");
+        Align::MiddleLeft, "ranking.roomPicture", kit::kGold);
   GameObject& upload =
       kit::MakeButton(scene, "uploadRoomButton", *p.card, "GetRankingRealTime.UploadCloudRoom",
                       "ui_button", {0, 1}, {kSideMiddle, -500}, {kSideWidth, 80});
   Icon(scene, "uploadRoomIcon", upload, "home_icon_camera", {0, 0.5f}, {52, 0}, 56);
   Label(scene, "uploadRoomText", upload, {0, 0.5f}, {204, 2}, {220, 64}, 26, Align::MiddleCenter,
-        "방 사진 올리기", "Upload my room", kit::kCardText, "写真を送る");
+        "ranking.uploadRoom", kit::kCardText);
 }
 
 // ---------------------------------------------------------------- choosing a run's target
 
 void BuildChoose(Scene& scene, GameObject& canvas, HomeRefs& refs, engine::Image& curtain) {
-  ScreenPanel p = MakePanel(scene, canvas, "ChooseItem", {1220, 660}, "어떤 가구를 찾으러 갈까요?",
-                            "Which piece will you look for?", "Home.CloseChoose");
+  ScreenPanel p =
+      MakePanel(scene, canvas, "ChooseItem", {1220, 660}, "home.choose", "Home.CloseChoose");
   refs.choosePanel = p.panel;
   GameObject& grid =
       kit::MakeElement(scene, "choices", *p.card, {0.5f, 0.5f}, {0, -22}, {1160, 540});
-  const std::array<std::string, 16>& korNames = SaveManager::KoreanNames();
   engine::Assets& assets = engine::Engine::Get().assets();
   for (int i = 0; i < 16; ++i) {
     const Vector2 at{-507.0f + 144.8f * static_cast<float>(i % 8), i < 8 ? 134.0f : -134.0f};
@@ -431,14 +428,14 @@ void BuildChoose(Scene& scene, GameObject& canvas, HomeRefs& refs, engine::Image
                                                                   piece->rect.h * scale};
     }
     Label(scene, "name", button, {0.5f, 0}, {0, 96}, {128, 56}, 22, Align::MiddleCenter,
-          korNames[static_cast<std::size_t>(i)], FurnitureNames()[static_cast<std::size_t>(i)],
-          kit::kCardText);
+          FurnitureTextKeys()[static_cast<std::size_t>(i)], kit::kCardText);
     auto& choice = button.AddComponent<ChooseItem>();
     choice.level = i;
     choice.fadeImg = &curtain;
-    kit::MakeText(scene, "level", button,
-                  "Lv " + std::to_string(GameManager::RunLevelForStage(choice.level)), {0.5f, 0},
-                  {0, 40}, {128, 40}, 28, Align::MiddleCenter, kit::kGold);
+    kit::MakeText(
+        scene, "level", button,
+        Texts::Format("home.level", {std::to_string(GameManager::RunLevelForStage(choice.level))}),
+        {0.5f, 0}, {0, 40}, {128, 40}, 28, Align::MiddleCenter, kit::kGold);
     refs.choices.push_back(&choice);
   }
 }

@@ -1,6 +1,7 @@
 // Scene layout builders.
 #include "content/SceneKit.h"
 
+#include "app/Texts.h"
 #include "engine/Assets.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
@@ -109,25 +110,20 @@ GameObject& MakeButton(Scene& scene, const std::string& name, GameObject& parent
   return o;
 }
 
-void Words(engine::Text& text, const std::string& kor, const std::string& eng,
-           const std::string& jpn) {
-  auto& words = text.gameObject().AddComponent<MultiLanguage>();
-  words.kor = kor;
-  words.eng = eng;
-  words.jpn = jpn;
-  text.text = kor;
+void Words(engine::Text& text, const std::string& key) {
+  text.gameObject().AddComponent<MultiLanguage>().key = key;
+  text.text = Texts::Get(key, Language::Korean);
 }
 
 GameObject& LabelledButton(Scene& scene, const std::string& name, GameObject& parent,
                            const std::string& operation, Vector2 anchor, Vector2 offset,
-                           Vector2 size, const std::string& kor, const std::string& eng,
-                           const std::string& jpn) {
+                           Vector2 size, const std::string& key) {
   GameObject& button =
       MakeButton(scene, name, parent, operation, "ui_button", anchor, offset, size);
   engine::Text& label =
-      MakeText(scene, name + "Text", button, kor, {0.5f, 0.5f}, {0, 2}, {size.x - 16, size.y - 8},
+      MakeText(scene, name + "Text", button, "", {0.5f, 0.5f}, {0, 2}, {size.x - 16, size.y - 8},
                32, engine::Text::Alignment::MiddleCenter, kCardText);
-  Words(label, kor, eng, jpn);
+  Words(label, key);
   return button;
 }
 

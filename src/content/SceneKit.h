@@ -59,11 +59,9 @@ engine::GameObject& MakeButton(engine::Scene& scene, const std::string& name,
                                const std::string& sprite, engine::Vector2 anchor,
                                engine::Vector2 offset, engine::Vector2 size);
 
-// Gives a scene text its Korean, English and Japanese forms (MultiLanguage picks one when the
-// scene starts; without a Japanese form a Japanese device shows the English one); the Korean
-// form shows until then.
-void Words(engine::Text& text, const std::string& kor, const std::string& eng,
-           const std::string& jpn = "");
+// Gives a scene text the text table's `key` (MultiLanguage shows it in the start-up language
+// when the scene starts); the Korean form shows until then.
+void Words(engine::Text& text, const std::string& key);
 
 // The light lettering of buttons and cards.
 constexpr engine::Color kCardText{1.0f, 0.94f, 0.78f, 1.0f};
@@ -73,12 +71,11 @@ constexpr engine::Color kGold{1.0f, 0.84f, 0.35f, 1.0f};   // titles
 constexpr engine::Color kShadow{0.0f, 0.0f, 0.0f, 0.7f};   // pixel shadows behind texts
 constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.62f};     // backdrops behind panels
 
-// A rounded button that calls `operation`, with a Korean/English/Japanese caption.
+// A rounded button that calls `operation`, with the caption of the text table's `key`.
 engine::GameObject& LabelledButton(engine::Scene& scene, const std::string& name,
                                    engine::GameObject& parent, const std::string& operation,
                                    engine::Vector2 anchor, engine::Vector2 offset,
-                                   engine::Vector2 size, const std::string& kor,
-                                   const std::string& eng, const std::string& jpn = "");
+                                   engine::Vector2 size, const std::string& key);
 
 // A template by name, with the sprite behaviours read from it and the builder of its tree.
 engine::TemplateRef MakeTemplate(const std::string& name, const std::string& sprite,

@@ -142,8 +142,7 @@ void BuildAdvertOverlay(Scene& scene) {
                 kit::kGold, kInk);
   Text& tagline = kit::MakeText(scene, "advertTagline", overlay, "", {0.5f, 1}, {0, -272},
                                 {1040, 48}, 32, Align::MiddleCenter, kInk);
-  kit::Words(tagline, "고양이와 함께 던전을 탐험해요!", "Explore the dungeon with your cat!",
-             "ねこといっしょにダンジョンたんけん！");
+  kit::Words(tagline, "advert.tagline");
   BuildActors(scene, overlay, clip);
 
   GameObject& pill = kit::MakeImage(scene, "advertCountdownPill", overlay, "", {0, 1}, {208, -56},

@@ -22,10 +22,6 @@ namespace {
 
 constexpr float kOfferSeconds = 1.0f;
 
-const std::string kDeathCaptionKo = "앗, 쓰러지고 말았어요!\n집에서 쉬고 다시 도전해요.";
-const std::string kDeathCaptionEn = "Oh no, you fainted!\nRest at home and try again.";
-const std::string kDeathCaptionJa = "やられちゃった…\n家で休んで、また挑戦しよう。";
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -71,9 +67,7 @@ void Player::DelayAfterDeath() {
   if (engine::Text* caption = askAdText.get()) {
     auto* words = caption->gameObject().GetComponent<MultiLanguage>();
     if (!words) words = &caption->gameObject().AddComponent<MultiLanguage>();
-    words->kor = kDeathCaptionKo;
-    words->eng = kDeathCaptionEn;
-    words->jpn = kDeathCaptionJa;
+    words->key = "offer.fainted";
     words->Apply();
   }
   if (auto* dim = askAd->GetComponent<engine::Image>()) engine::Tweens::Fade(*dim, 0.8f, 0.25f);

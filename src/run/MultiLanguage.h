@@ -1,6 +1,6 @@
-// A scene text with a Korean, an English and an optional Japanese form: when its scene starts it
-// shows the form of the start-up language (Korean on a Korean device, Japanese on a Japanese one
-// when the text has that form, English on every other) in that form's font.
+// A scene text that shows the text table's text of its key: when its scene starts it shows
+// the start-up language's form in that language's font. A two-form text shows only a Korean
+// and an English form: Korean on a Korean device, English on every other.
 #pragma once
 
 #include <string>
@@ -13,11 +13,10 @@ namespace quillavo {
 class MultiLanguage : public engine::Component {
  public:
   engine::Ref<engine::Text> text;
-  std::string kor;
-  std::string eng;
-  std::string jpn;  // empty: a Japanese device shows the English form
+  std::string key;  // in the text table (assets/texts/)
+  bool twoForm = false;
 
-  // Shows the start-up language's form now (as Start does), for forms changed later.
+  // Shows the start-up language's form now (as Start does), for a key changed later.
   void Apply();
 
   void Awake() override;
