@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardGeometry.h"
+#include "board/MapManager.h"
 #include "content/DungeonRefs.h"
 #include "content/IntroReStarter.h"
 #include "content/SceneKit.h"
@@ -17,10 +19,12 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Rigidbody2D.h"
+#include "hero/Player.h"
 #include "presentation/FadeInAfterMinutes.h"
 #include "presentation/HideCanvas.h"
 #include "presentation/Intro.h"
 #include "presentation/Panel.h"
+#include "run/GameManager.h"
 #include "run/MultiLanguage.h"
 
 namespace quillavo {
@@ -33,8 +37,8 @@ using engine::Scene;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kCell = 0.3f;
-constexpr float kPixel = kCell / 16;  // one sprite pixel in world units
+constexpr float kCell = kCellSize;
+constexpr float kPixel = kWorldPerPixel;  // one sprite pixel in world units
 // The cover draws in front of every other canvas. The title's overlay draws behind the run's
 // panels, so that the offer after a death on the title (the back key) lies over it.
 constexpr int kCoverOrder = 1000;
@@ -65,7 +69,7 @@ void BuildTitleWorld(Scene& scene, GameObject& world, DungeonRefs& refs) {
   refs.objects["cave"] = &cave;
 
   int n = 0;
-  for (float y : {-0.3f, 0.3f}) {
+  for (float y : {-kCell, kCell}) {
     const std::string name = "fish" + std::to_string(++n);
     GameObject& fish = kit::MakeSprite(scene, name, "fish", {0, y, -0.5f}, &world, "Item", 0);
     fish.tag = "Etc";
@@ -178,15 +182,65 @@ void BuildDungeonTitle(Scene& scene, DungeonRefs& refs) {
   BuildCover(scene, refs);
 }
 
+void LinkCover(HideCanvas& cover, MapManager* board, GameManager* run) {
+  const engine::Ref<MapManager> map = board;
+  const engine::Ref<GameManager> controller = run;
+  cover.newMap = [map] {
+    if (MapManager* m = map.get()) m->NewMap();
+  };
+  if (board && run) {
+    cover.runLevel = [controller] {
+      const GameManager* r = controller.get();
+      return r ? r->level : 0;
+    };
+    cover.hintPanel = [map](HideCanvas::LevelHint hint) -> GameObject* {
+      const MapManager* m = map.get();
+      if (!m) return nullptr;
+      switch (hint) {
+        case HideCanvas::LevelHint::Die:
+          return m->DieDesc.get();
+        case HideCanvas::LevelHint::FindAllFlag:
+          return m->findAllFlag.get();
+        case HideCanvas::LevelHint::Ghost:
+          return m->GhostDesc.get();
+        case HideCanvas::LevelHint::BombMan:
+          return m->BombManDesc.get();
+        case HideCanvas::LevelHint::None:
+          break;
+      }
+      return nullptr;
+    };
+  }
+  cover.titleShown = [controller] {
+    if (GameManager* r = controller.get()) r->LogoStartFade();
+  };
+}
+
+void LinkIntro(Intro& intro, Player* hero) {
+  const engine::Ref<Player> voice = hero;
+  intro.walkStarted = [voice] {
+    if (Player* p = voice.get()) p->AudioLoopPlay(Player::kIntroLoopClip);
+  };
+  intro.fishEaten = [voice] {
+    if (Player* p = voice.get()) p->AudioPlay(Player::AudioNum::GetItem);
+  };
+}
+
 void LinkDungeonTitle(DungeonRefs& refs) {
+  MapManager* board = refs.board ? refs.board->GetComponent<MapManager>() : nullptr;
+  GameManager* run = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;
   if (refs.cover)
-    if (auto* hide = refs.cover->GetComponent<HideCanvas>()) hide->introUI = refs.Object("introUI");
+    if (auto* hide = refs.cover->GetComponent<HideCanvas>()) {
+      hide->introUI = refs.Object("introUI");
+      LinkCover(*hide, board, run);
+    }
   if (refs.mainCamera)
     refs.mainCamera->transform().SetPosition({kTitleOrigin.x, kTitleOrigin.y, kCameraDepth});
   GameObject* cat = refs.Object("introCat");
   Intro* walker = cat ? cat->GetComponent<Intro>() : nullptr;
   if (!walker) return;
   if (refs.mainCamera) walker->cam = refs.mainCamera->GetComponent<engine::Camera>();
+  LinkIntro(*walker, refs.hero ? refs.hero->GetComponent<Player>() : nullptr);
   // Made after every builder's objects, so it starts after the board's first build.
   if (refs.intro) refs.intro->AddComponent<IntroReStarter>().intro = walker;
 }

@@ -10,6 +10,11 @@ class Scene;
 namespace quillavo {
 
 struct DungeonRefs;
+class GameManager;
+class HideCanvas;
+class Intro;
+class MapManager;
+class Player;
 
 // Builds the title's objects and overlay and the cover. Fills refs.intro (the title's world
 // objects), refs.introPlay (the start control, bound to "GameManager.GameStart"), refs.cover
@@ -17,9 +22,17 @@ struct DungeonRefs;
 // refs.objects "introCat", "chat", "fish1", "fish2", "cave", "introUI" (the title's overlay)
 // and "temp1" ... "temp4" (objects carrying FadeInAfterMinutes).
 void BuildDungeonTitle(engine::Scene& scene, DungeonRefs& refs);
-// Points the cover's introUI at the title's overlay and the intro at the main camera, puts the
-// camera over the title's world (which lies away from the board), and has the intro start
-// again once the whole scene has started.
+// Points the cover's introUI at the title's overlay and the intro at the main camera, links the
+// cover and the intro to the board, the run and the hero, puts the camera over the title's
+// world (which lies away from the board), and has the intro start again once the whole scene
+// has started.
 void LinkDungeonTitle(DungeonRefs& refs);
+// Gives the cover what it asks of the board and the run: a new map behind it, the run's level
+// and the board's hint panels, and the title's fade-ins once the title is back. A missing piece
+// leaves its part undone.
+void LinkCover(HideCanvas& cover, MapManager* board, GameManager* run);
+// Gives the intro the hero's voice: the intro's loop while the cat walks, a pickup sound for
+// each fish it eats.
+void LinkIntro(Intro& intro, Player* hero);
 
 }  // namespace quillavo

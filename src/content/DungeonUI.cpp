@@ -3,6 +3,7 @@
 #include "content/DungeonUI.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SaveManager.h"
@@ -337,7 +338,12 @@ void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
         engine::Engine::Get().assets().GetSprite("guide_arrow"));
     r.sortingLayerName = "Effect";
     o.AddComponent<engine::CircleCollider2D>(0.13f).isTrigger = true;
-    o.AddComponent<Arrow>();
+    // A shown arrow faces the board's door.
+    o.AddComponent<Arrow>().door = []() -> std::optional<engine::Vector3> {
+      const MapManager* board = MapManager::instance.get();
+      if (!board) return std::nullopt;
+      return board->clearPosition;
+    };
     return o;
   };
   refs.templates["arrow"] = arrow;

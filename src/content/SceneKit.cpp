@@ -2,6 +2,7 @@
 #include "content/SceneKit.h"
 
 #include "app/Texts.h"
+#include "board/BoardGeometry.h"
 #include "engine/Assets.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
@@ -44,7 +45,7 @@ GameObject& MakeSprite(Scene& scene, const std::string& name, const std::string&
 
 void TileArea(Scene& scene, GameObject& parent, const std::string& sprite, int columns, int rows,
               Vector2 bottomLeft, int order) {
-  constexpr float cell = 0.3f;
+  constexpr float cell = kCellSize;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < columns; ++x)
       MakeSprite(scene, sprite, sprite,
@@ -53,10 +54,9 @@ void TileArea(Scene& scene, GameObject& parent, const std::string& sprite, int c
 }
 
 engine::BoxCollider2D& ColliderOverSprite(GameObject& o, const std::string& sprite) {
-  constexpr float kWorldPerPixel = 0.3f / 16;
   auto picture = engine::Engine::Get().assets().GetSprite(sprite);
-  const float w = picture ? picture->rect.w * kWorldPerPixel : 0.3f;
-  const float h = picture ? picture->rect.h * kWorldPerPixel : 0.3f;
+  const float w = picture ? picture->rect.w * kWorldPerPixel : kCellSize;
+  const float h = picture ? picture->rect.h * kWorldPerPixel : kCellSize;
   const Vector2 pivot = picture ? picture->pivot : Vector2{0.5f, 0.5f};
   auto& box = o.AddComponent<engine::BoxCollider2D>(Vector2{w, h});
   box.offset = {(0.5f - pivot.x) * w, (0.5f - pivot.y) * h};

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "board/MapManager.h"
 #include "engine/Engine.h"
 
 namespace quillavo {
@@ -13,9 +12,9 @@ void Arrow::OnEnable() {
 }
 
 void Arrow::FaceTheDoor() {
-  const MapManager* board = MapManager::instance.get();
-  if (!board) return;
-  const engine::Vector3 d = board->clearPosition - transform().position();
+  const std::optional<engine::Vector3> at = door ? door() : std::nullopt;
+  if (!at) return;
+  const engine::Vector3 d = *at - transform().position();
   transform().SetEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::kRad2Deg});
 }
 

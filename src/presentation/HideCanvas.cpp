@@ -1,11 +1,9 @@
 // HideCanvas: the cover's fades, frame by frame in game time, and what each leads to.
 #include "presentation/HideCanvas.h"
 
-#include "board/MapManager.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "presentation/ObjectPooler.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -70,35 +68,33 @@ void HideCanvas::StartFirstGame() {
 void HideCanvas::NewMap() {
   gameObject().SetActive(true);
   if (render) render->color.a = 1;
-  if (MapManager* board = MapManager::instance.get()) board->NewMap();
+  if (newMap) newMap();
+}
+
+HideCanvas::LevelHint HideCanvas::HintForLevel(int level) {
+  switch (level) {
+    case 3:
+    case 4:
+      return LevelHint::Die;
+    case 5:
+    case 6:
+      return LevelHint::FindAllFlag;
+    case 10:
+    case 11:
+      return LevelHint::Ghost;
+    case 20:
+    case 21:
+      return LevelHint::BombMan;
+    default:
+      return LevelHint::None;
+  }
 }
 
 void HideCanvas::ShowLevelHint() {
-  const GameManager* gm = GameManager::instance.get();
-  const MapManager* board = MapManager::instance.get();
-  if (!gm || !board) return;
-  engine::GameObject* panel = nullptr;
-  switch (gm->level) {
-    case 3:
-    case 4:
-      panel = board->DieDesc.get();
-      break;
-    case 5:
-    case 6:
-      panel = board->findAllFlag.get();
-      break;
-    case 10:
-    case 11:
-      panel = board->GhostDesc.get();
-      break;
-    case 20:
-    case 21:
-      panel = board->BombManDesc.get();
-      break;
-    default:
-      break;
-  }
-  if (panel) panel->SetActive(true);
+  if (!runLevel || !hintPanel) return;
+  const LevelHint hint = HintForLevel(runLevel());
+  if (hint == LevelHint::None) return;
+  if (engine::GameObject* panel = hintPanel(hint)) panel->SetActive(true);
 }
 
 engine::Sequence HideCanvas::Hide() {
@@ -133,7 +129,7 @@ engine::Sequence HideCanvas::showWhenDie() {
     co_await engine::NextFrame{};
   }
   gameObject().SetActive(false);
-  if (GameManager::instance) GameManager::instance->LogoStartFade();
+  if (titleShown) titleShown();
 }
 
 }  // namespace quillavo

@@ -4,7 +4,6 @@
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
-#include "hero/Player.h"
 
 namespace quillavo {
 
@@ -36,7 +35,7 @@ void Intro::ReStart() {
   transform().SetPosition(vec);
   for (const engine::Ref<engine::GameObject>& shown : {fish1, fish2, cave})
     if (shown) shown->SetActive(true);
-  if (Player::instance) Player::instance->AudioLoopPlay(Player::kIntroLoopClip);
+  if (walkStarted) walkStarted();
   t = 0;
   move = true;
   ing = true;
@@ -65,7 +64,7 @@ void Intro::Update() {
 void Intro::OnTriggerEnter2D(engine::Collider2D& other) {
   engine::GameObject& body = other.gameObject();
   if (body.CompareTag("Etc")) {
-    if (Player::instance) Player::instance->AudioPlay(Player::AudioNum::GetItem);
+    if (fishEaten) fishEaten();
     body.SetActive(false);
   } else if (body.CompareTag("StageClear")) {
     gameObject().SetActive(false);

@@ -2,6 +2,8 @@
 // now and then with its speech bubble, until the game starts.
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -32,6 +34,10 @@ class Intro : public engine::Component {
   bool ing = false;
   // Walking time in seconds since the last start or pause.
   float t = 0;
+  // What the walk tells the scene, set by its builder: it (re)starts (the hero's voice plays the
+  // intro's loop), and the cat eats a fish on its way (the hero's pickup sound).
+  std::function<void()> walkStarted;
+  std::function<void()> fishEaten;
 
   void Awake() override;
   void Start() override;

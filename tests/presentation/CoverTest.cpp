@@ -1,6 +1,7 @@
 // The first board of a visit: the cover hides the title at once, the board builds a new map
 // behind it, the cover fades out to reveal it, and the level's enemies are woken.
 #include "enemies/EnemyFixture.h"
+#include "content/DungeonTitle.h"
 #include "engine/Image.h"
 #include "presentation/HideCanvas.h"
 
@@ -21,6 +22,7 @@ class CoverTest : public EnemyFixture {
     image.color = engine::Color(0, 0, 0, 0);
     cover = &o.AddComponent<quillavo::HideCanvas>();
     cover->render = &image;
+    quillavo::LinkCover(*cover, board.get(), run.get());
     o.SetActive(false);
     run->hidecanvas = cover;
   }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
-#include "board/MapManager.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -24,7 +24,6 @@ using quillavo::CamShake;
 using quillavo::ClickToDisable;
 using quillavo::Flickering;
 using quillavo::GettingBigger;
-using quillavo::MapManager;
 using quillavo::RotationY;
 
 namespace {
@@ -166,19 +165,16 @@ TEST_F(EffectsTest, ATapOverTheInterfaceLeavesTheObject) {
 
 class ArrowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    board = &engine.Create("mm").AddComponent<MapManager>();
-    board->SetEnabled(false);  // only its door position is read
-    board->clearPosition = Vector3{3, 3, 0};
-  }
+  // An arrow shown at `where`, with the door at (3, 3).
   float ArrowAt(Vector3 where) {
     GameObject& o = engine.Create("arrow");
+    o.SetActive(false);
     o.transform().SetPosition(where);
-    o.AddComponent<Arrow>();
+    o.AddComponent<Arrow>().door = [] { return std::optional<Vector3>(Vector3{3, 3, 0}); };
+    o.SetActive(true);
     return o.transform().eulerAngles().z;
   }
   Engine engine;
-  MapManager* board = nullptr;
 };
 
 TEST_F(ArrowTest, AShownArrowPointsAtTheDoor) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/MapManager.h"
+#include "content/DungeonTitle.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "presentation/FadeInAfterMinutes.h"
@@ -25,7 +26,8 @@ class HideCanvasTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.RegisterScene("Home", [](Scene& scene) { scene.Create("room"); });
-    // The controllers are only read (level, hint panels): none of them runs.
+    // The controllers are only read (level, hint panels) through the links the cover is given:
+    // none of them runs.
     run = &engine.Create("GameManager").AddComponent<GameManager>();
     run->SetEnabled(false);
     board = &engine.Create("mm").AddComponent<MapManager>();
@@ -47,6 +49,7 @@ class HideCanvasTest : public ::testing::Test {
     image.color = Color(0, 0, 0, alpha);
     auto& cover = o.AddComponent<HideCanvas>();
     cover.render = &image;
+    quillavo::LinkCover(cover, board, run);
     o.SetActive(shown);
     return cover;
   }
