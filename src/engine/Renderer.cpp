@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -17,11 +20,15 @@
 #include <unistd.h>
 #endif
 
+#include "engine/BlendFill.h"
 #include "engine/Camera.h"
+#include "engine/DirtyRegions.h"
 #include "engine/Engine.h"
 #include "engine/LineRenderer.h"
+#include "engine/LineTiles.h"
 #include "engine/SortingLayers.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/SpriteState.h"
 #include "engine/UISystem.h"
 
 namespace engine {
@@ -42,6 +49,22 @@ Uint8 Byte(float v) {
 constexpr int kMostPrescale = 8;
 // Nor for pictures that would grow beyond this many pixels.
 constexpr long long kMostPrescaledPixels = 1 << 22;
+
+// The whole scale a picture drawn from `src` into `dst` is enlarged to once and kept at, so that
+// drawing copies its pixels one to one (1: drawn as it is).
+int PrescaleFor(const engine::Texture& texture, const SDL_Rect& src, const SDL_Rect& dst) {
+  if (src.w <= 0 || src.h <= 0 || dst.w % src.w != 0 || dst.h % src.h != 0 ||
+      dst.w / src.w != dst.h / src.h)
+    return 1;
+  const int k = dst.w / src.w;
+  const long long enlarged = static_cast<long long>(texture.width()) * texture.height() * k * k;
+  return k > 1 && k <= kMostPrescale && enlarged <= kMostPrescaledPixels ? k : 1;
+}
+
+// A sprite that moved within this many frames is drawn every frame over the kept layer, with
+// everything that sorts after it.
+constexpr long long kSettleFrames = 120;
+constexpr long long kNeverMoved = -(1LL << 40);
 
 std::uint64_t UploadKey(std::uint64_t textureId, int scale) {
   return textureId * (kMostPrescale + 1) + static_cast<std::uint64_t>(scale);
@@ -99,6 +122,41 @@ SDL_RWops* ByteSinkStream(ByteSink& sink) {
 
 }  // namespace
 
+namespace {
+
+bool InLayer(const DrawKey& key, const std::optional<DrawKey>& below) {
+  return !below || SortingLayers::DrawsBefore(key, *below);
+}
+
+bool SameBound(const std::optional<DrawKey>& a, const std::optional<DrawKey>& b) {
+  if (!a || !b) return !a && !b;
+  return a->layer == b->layer && a->order == b->order && a->depth == b->depth && a->id == b->id;
+}
+
+bool SameRect(const RectF& a, const RectF& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool SameOverlay(const std::vector<UIDrawCommand>& a, const std::vector<UIDrawCommand>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const UIDrawCommand &x = a[i], &y = b[i];
+    if (x.texture != y.texture || (x.texture && x.texture->version() != y.texture->version()) ||
+        !(x.src == y.src) || !(x.color == y.color) || !SameRect(x.place.dst, y.place.dst) ||
+        x.place.angle != y.place.angle || !(x.place.pivot == y.place.pivot) ||
+        x.place.flipX != y.place.flipX || x.place.flipY != y.place.flipY)
+      return false;
+  }
+  return true;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
 Letterbox Letterbox::Fit(float outputWidth, float outputHeight) {
   Letterbox box;
   if (outputWidth <= 0 || outputHeight <= 0) {
@@ -125,34 +183,74 @@ struct RenderTarget {
     long long lastUsed = 0;
   };
 
+  // The world's sprites that sort below everything that moves, drawn into a picture of the
+  // whole output and kept between frames for one view of the camera.
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool valid = false;
+    Vector3 cameraPosition;
+    float pixelsPerUnit = 0;
+    Letterbox box;
+    Color background;
+    std::optional<DrawKey> below;  // it holds what draws before this; everything when empty
+  };
+
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // the offscreen picture
   bool vsync = false;
+  bool software = false;  // SDL's software renderer: triangles cost their bounding box
   // By texture id and the whole scale it was enlarged to (UploadKey).
   std::unordered_map<std::uint64_t, Upload> uploads;
+  // Parts of pictures the overlay shows stretched to a size of their own, enlarged once to it,
+  // by texture id, part (x, y, w, h) and size (w, h). A size seen for the first time is only
+  // noted (a panel that grows frame by frame is drawn stretched).
+  std::map<std::array<std::int64_t, 7>, Upload> stretched;
   Letterbox box;
   int outputWidth = 0, outputHeight = 0;
+  Layer layer;
+  // The output keeps its pixels from one frame to the next (a picture in memory, or SDL's
+  // software renderer's window surface), and holds the last frame drawn.
+  bool keepsPixels = false;
+  bool frameKept = false;
+  int keptLines = 0;  // the lines drawn in that frame
+  std::vector<UIDrawCommand> lastOverlay;  // what the UI drew in that frame
 
   void Release() {
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+    layer = Layer{};
+    keepsPixels = frameKept = false;
+    lastOverlay.clear();
     for (auto& [id, upload] : uploads)
       if (upload.texture) SDL_DestroyTexture(upload.texture);
     uploads.clear();
+    for (auto& [key, upload] : stretched)
+      if (upload.texture) SDL_DestroyTexture(upload.texture);
+    stretched.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
+    software = false;
   }
 };
 
 struct Renderer::Impl {
-  // A world drawable that passed culling, with the placement read once.
+  // What the frames know of one tracked sprite renderer (kept in the slot of `sprites` it has).
+  struct Tracked {
+    SpriteState state;
+    bool inView = false;
+    SDL_Rect covers{};     // the output pixels its picture can touch in the current view
+    bool exact = false;    // copied pixel for pixel, so that a clip cuts it cleanly
+    bool layered = false;  // drawn in the kept layer of `layerOwner`
+    SDL_Rect layeredCovers{};
+    long long movedAt = kNeverMoved;
+  };
+  // Something drawn this frame over the kept layer.
   struct Item {
     DrawKey key;
-    SpriteRenderer* sprite = nullptr;
+    std::size_t sprite = kNoSlot;  // into `spriteStates`
     LineRenderer* line = nullptr;
-    Vector3 position;
-    float degrees = 0;
-    Vector2 scale;
   };
 
   RenderTarget window;
@@ -160,6 +258,32 @@ struct Renderer::Impl {
   RenderTarget* current = nullptr;  // while a frame is drawn
 
   std::vector<SpriteRenderer*> sprites;
+  std::vector<Tracked> spriteStates;  // one per entry of `sprites`
+  // The target whose kept layer the sprites' `layered` flags describe.
+  RenderTarget* layerOwner = nullptr;
+  DirtyRegions dirty;  // of the kept layer, in output pixels
+  std::vector<std::size_t> visible, changed, chosen;
+  bool spritesGone = false;  // a tracked sprite left since the last frame
+  // What the world's lines looked like in the last frame, to tell a frame with nothing new.
+  struct LineLook {
+    const LineRenderer* line = nullptr;
+    std::vector<Vector3> points;
+    float startWidth = 0, endWidth = 0, haloPixels = 0;
+    Color startColor, endColor;
+    bool additive = false, loop = false;
+    DrawKey key;
+    bool operator==(const LineLook& o) const {
+      return line == o.line && points == o.points && startWidth == o.startWidth &&
+             endWidth == o.endWidth && haloPixels == o.haloPixels && startColor == o.startColor &&
+             endColor == o.endColor && additive == o.additive && loop == o.loop &&
+             SameBound(key, o.key);
+    }
+  };
+  std::vector<LineLook> lineLooks, lastLineLooks;
+  // The world of the frame being drawn, read by PrepareWorld.
+  bool worldSameView = false;
+  std::optional<DrawKey> worldBelow;
+  std::vector<UIDrawCommand> overlay;
   std::vector<LineRenderer*> lines;
   std::vector<Camera*> cameras;
 
@@ -169,6 +293,9 @@ struct Renderer::Impl {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<std::uint32_t> converted;
+  std::vector<SDL_Rect> lineTiles, triangleBounds;
+  std::vector<int> tileIndices;
+  SDL_Rect frameClip{};  // the letterboxed view of the frame being drawn
 
   int drawnSprites = 0, culledSprites = 0, drawnLines = 0;
   long long frames = 0;
@@ -188,15 +315,52 @@ struct Renderer::Impl {
   SDL_Texture* Upload(const Texture& texture, int scale = 1);
   // Draws `src` of an upright texture into the whole-pixel `dst`: from the enlarged copy when
   // `dst` is a whole multiple of `src`, and without blending when nothing of it shows through.
-  void CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect dst, Color tint, int flip);
+  // `stretchOnce`: a picture of the overlay stretched by a fraction on a software target is
+  // copied one to one from a copy stretched once to its size, when it lies whole in the clip.
+  void CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect dst, Color tint, int flip,
+                   bool stretchOnce = false);
   bool EnsureOffscreen();
   // Draws the current frame into the offscreen picture; null when there is none.
   SDL_Surface* DrawPicture(Engine& engine, Renderer& renderer);
   void DrawFrame(Engine& engine, Renderer& self, RenderTarget& target);
-  void DrawWorld(const Camera& camera);
-  void DrawSprite(const Item& item);
-  void DrawLine(const Item& item);
+  // Reads the world for the camera; true when nothing of it changed since the last frame on
+  // the current target.
+  bool PrepareWorld(const Camera& camera, Color background);
+  // Draws the world read (and what is under it), over the kept layer when it can.
+  void PaintWorld(Color background);
+  void FillBackground(Color background);
+  // Reads every tracked sprite again: the ones in view, the ones that changed, and the lowest
+  // sorting key of those that move.
+  void ReadSprites(bool sameView, const RectF& view, std::optional<DrawKey>& below);
+  // Where the tracked sprite's picture lands in the output of the current view.
+  void Measure(Tracked& t) const;
+  // The kept layer of the current target, made for its size; false when the target has none.
+  bool EnsureLayer();
+  // Brings the kept layer up to date; false when it must be drawn anew as a whole.
+  bool RedrawDirty(const std::optional<DrawKey>& below);
+  void RedrawLayer(const std::optional<DrawKey>& below);
+  void SortChosen();
+  // Where and how a sprite is drawn in the current view.
+  struct SpriteQuad {
+    SDL_Rect src{};
+    bool upright = true;
+    SDL_Rect dst{};        // upright: snapped to whole pixels
+    SDL_FRect turned{};    // turned: the rectangle before turning, and the point it turns about
+    SDL_FPoint centre{};
+    int flip = 0;
+  };
+  SpriteQuad QuadOf(const SpriteState& s) const;
+  void DrawSprite(const SpriteState& s);
+  void DrawLine(const LineRenderer& line);
+  // Draws `vertices` and `indices`; on a software target square by square (lineTiles).
+  void DrawTriangles();
   void EvictIdle(RenderTarget& target);
+  // The ARGB8888 pixels SDL's software renderer draws the target's frame into, when it is
+  // drawing there now and they can be written directly; null otherwise.
+  SDL_Surface* PixelsOf(RenderTarget& target) const;
+  // `src` of the texture enlarged to width x height on the current target, once that size has
+  // been asked for in two frames running; null before, or when it cannot be made.
+  SDL_Texture* StretchedUpload(const Texture& texture, const SDL_Rect& src, int width, int height);
 };
 
 SDL_Texture* Renderer::Impl::Upload(const Texture& texture, int scale) {
@@ -238,17 +402,21 @@ SDL_Texture* Renderer::Impl::Upload(const Texture& texture, int scale) {
 }
 
 void Renderer::Impl::CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect dst, Color tint,
-                                 int flip) {
-  int scale = 1;
-  if (src.w > 0 && src.h > 0 && dst.w % src.w == 0 && dst.w / src.w == dst.h / src.h &&
-      dst.h % src.h == 0) {
-    const int k = dst.w / src.w;
-    const long long enlarged = static_cast<long long>(texture.width()) * texture.height() * k * k;
-    if (k > 1 && k <= kMostPrescale && enlarged <= kMostPrescaledPixels) scale = k;
+                                 int flip, bool stretchOnce) {
+  const int scale = PrescaleFor(texture, src, dst);
+  SDL_Texture* t = nullptr;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(current->renderer, &clip);
+  if (stretchOnce && scale == 1 && !flip && current->software && (dst.w != src.w || dst.h != src.h) &&
+      static_cast<long long>(dst.w) * dst.h <= kMostPrescaledPixels && Contains(clip, dst)) {
+    t = StretchedUpload(texture, src, dst.w, dst.h);
+    if (t) src = {0, 0, dst.w, dst.h};
   }
-  SDL_Texture* t = Upload(texture, scale);
-  if (!t) return;
-  src = {src.x * scale, src.y * scale, src.w * scale, src.h * scale};
+  if (!t) {
+    t = Upload(texture, scale);
+    if (!t) return;
+    src = {src.x * scale, src.y * scale, src.w * scale, src.h * scale};
+  }
   const Uint8 alpha = Byte(tint.a);
   SDL_SetTextureBlendMode(
       t, texture.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -272,18 +440,80 @@ bool Renderer::Impl::EnsureOffscreen() {
     offscreen.Release();
     return false;
   }
+  offscreen.software = true;
+  offscreen.keepsPixels = true;
   return true;
 }
 
-void Renderer::Impl::EvictIdle(RenderTarget& target) {
-  for (auto it = target.uploads.begin(); it != target.uploads.end();) {
-    if (frames - it->second.lastUsed > kTextureIdleFrames) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = target.uploads.erase(it);
-    } else {
-      ++it;
-    }
+SDL_Surface* Renderer::Impl::PixelsOf(RenderTarget& target) const {
+  if (!target.software || !target.renderer || SDL_GetRenderTarget(target.renderer)) return nullptr;
+  SDL_Surface* pixels = target.surface;
+  if (!pixels) {
+    SDL_Window* window = SDL_RenderGetWindow(target.renderer);
+    pixels = window ? SDL_GetWindowSurface(window) : nullptr;
   }
+  if (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(pixels) ||
+      pixels->w != target.outputWidth || pixels->h != target.outputHeight)
+    return nullptr;
+  return pixels;
+}
+
+void Renderer::Impl::EvictIdle(RenderTarget& target) {
+  auto evict = [&](auto& uploads) {
+    for (auto it = uploads.begin(); it != uploads.end();) {
+      if (frames - it->second.lastUsed > kTextureIdleFrames) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = uploads.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  evict(target.uploads);
+  evict(target.stretched);
+}
+
+SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_Rect& src, int width,
+                                             int height) {
+  const std::array<std::int64_t, 7> key{static_cast<std::int64_t>(texture.id()), src.x, src.y,
+                                        src.w, src.h, width, height};
+  RenderTarget::Upload& up = current->stretched[key];
+  const bool seenBefore = up.lastUsed > 0 && up.lastUsed >= frames - 1;
+  up.lastUsed = frames;
+  if (up.texture && up.version == texture.version()) return up.texture;
+  if (!seenBefore || src.x < 0 || src.y < 0 || src.x + src.w > texture.width() ||
+      src.y + src.h > texture.height())
+    return nullptr;
+  // SDL stretches the part once, nearest pixel as it does when drawing it stretched.
+  converted.resize(texture.pixels().size());
+  for (std::size_t i = 0; i < converted.size(); ++i) {
+    const std::uint32_t p = texture.pixels()[i];
+    converted[i] = (p >> 8) | (p << 24);
+  }
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+      converted.data(), texture.width(), texture.height(), 32,
+      texture.width() * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool made = from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0;
+  SDL_Rect part = src;
+  made = made && SDL_BlitScaled(from, &part, to, nullptr) == 0;
+  if (made && up.texture && (up.width != width || up.height != height)) {
+    SDL_DestroyTexture(up.texture);
+    up.texture = nullptr;
+  }
+  if (made && !up.texture) {
+    up.texture = SDL_CreateTexture(current->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_STATIC, width, height);
+    if (up.texture) SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeNearest);
+    up.width = width;
+    up.height = height;
+  }
+  made = made && up.texture && SDL_UpdateTexture(up.texture, nullptr, to->pixels, to->pitch) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  if (!made) return nullptr;
+  up.version = texture.version();
+  return up.texture;
 }
 
 void Renderer::Impl::DrawFrame(Engine& engine, Renderer& self, RenderTarget& target) {
@@ -299,63 +529,226 @@ void Renderer::Impl::DrawFrame(Engine& engine, Renderer& self, RenderTarget& tar
   target.box = Letterbox::Fit(static_cast<float>(target.outputWidth),
                               static_cast<float>(target.outputHeight));
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  if (target.box.scale <= 0) return;
+  if (target.box.scale <= 0) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    return;
+  }
 
   RectF vp = target.box.viewport();
   SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y),
                 static_cast<int>(std::lround(vp.x + vp.w)) - static_cast<int>(vp.x),
                 static_cast<int>(std::lround(vp.y + vp.h)) - static_cast<int>(vp.y)};
+  frameClip = clip;
   Camera* camera = self.MainCamera();
-  Color bg = camera ? camera->backgroundColor : kNoCameraBackground;
-  SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderFillRect(r, &clip);
-  SDL_RenderSetClipRect(r, &clip);
-
   current = &target;
-  if (camera) DrawWorld(*camera);
-  engine.ui().Render(self);
+  const bool worldStill = camera && PrepareWorld(*camera, camera->backgroundColor);
+  overlay.clear();
+  engine.ui().CollectDrawCommands(overlay);
+  // Nothing changed at all: the output still shows this very frame.
+  const bool still = worldStill && target.keepsPixels && target.frameKept &&
+                     SameOverlay(overlay, target.lastOverlay);
+  if (still) {
+    drawnLines = target.keptLines;
+  } else {
+    if (camera)
+      PaintWorld(camera->backgroundColor);
+    else
+      FillBackground(kNoCameraBackground);
+    engine.ui().Draw(self, overlay);
+    target.frameKept = true;
+    target.keptLines = drawnLines;
+  }
+  std::swap(overlay, target.lastOverlay);
   current = nullptr;
   SDL_RenderSetClipRect(r, nullptr);
   EvictIdle(target);
 }
 
-void Renderer::Impl::DrawWorld(const Camera& camera) {
-  cameraPosition = camera.transform().position();
-  float refPerUnit = camera.PixelsPerWorldUnit();
-  pixelsPerUnit = refPerUnit * current->box.scale;
-  RectF view = camera.ViewRect();
-  float viewRight = view.x + view.w, viewTop = view.y + view.h;
-  auto outside = [&](const RectF& b) {
-    return b.x > viewRight || b.x + b.w < view.x || b.y > viewTop || b.y + b.h < view.y;
-  };
+void Renderer::Impl::FillBackground(Color background) {
+  SDL_Renderer* r = current->renderer;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawColor(r, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+  SDL_RenderFillRect(r, &frameClip);
+  SDL_RenderSetClipRect(r, &frameClip);
+}
 
-  items.clear();
-  for (SpriteRenderer* s : sprites) {
-    if (!s->isActiveAndEnabled() || !s->sprite || !s->sprite->texture) continue;
-    const Sprite& sprite = *s->sprite;
-    if (sprite.rect.w <= 0 || sprite.rect.h <= 0 || s->color.a <= 0) continue;
-    const Transform& t = s->transform();
-    Item item;
-    item.sprite = s;
-    item.position = t.position();
-    item.degrees = t.eulerAngles().z;
-    Vector3 scale = t.lossyScale();
-    item.scale = {scale.x, scale.y};
-    RectF bounds = SpriteRenderer::WorldBounds(sprite, item.position, item.degrees, item.scale,
-                                               s->flipX, s->flipY);
-    // Behind the camera, or outside its view.
-    if (item.position.z < cameraPosition.z || outside(bounds) || bounds.w <= 0 || bounds.h <= 0) {
+void Renderer::Impl::Measure(Tracked& t) const {
+  const SpriteState& s = t.state;
+  const SpriteQuad q = QuadOf(s);
+  if (q.upright) {
+    t.covers = q.dst;
+    const int k = PrescaleFor(*s.texture, q.src, q.dst);
+    t.exact = !q.flip && q.src.w * k == q.dst.w && q.src.h * k == q.dst.h;
+    return;
+  }
+  // A turned picture: the box around its corners, with a margin for the rasteriser.
+  const Vector2 a = ToOutput({s.bounds.x, s.bounds.y + s.bounds.h, 0});
+  const Vector2 b = ToOutput({s.bounds.x + s.bounds.w, s.bounds.y, 0});
+  const int x0 = static_cast<int>(std::floor(a.x)) - 2, y0 = static_cast<int>(std::floor(a.y)) - 2;
+  const int x1 = static_cast<int>(std::ceil(b.x)) + 2, y1 = static_cast<int>(std::ceil(b.y)) + 2;
+  t.covers = {x0, y0, x1 - x0, y1 - y0};
+  t.exact = false;
+}
+
+void Renderer::Impl::ReadSprites(bool sameView, const RectF& view, std::optional<DrawKey>& below) {
+  const float viewRight = view.x + view.w, viewTop = view.y + view.h;
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    Tracked& t = spriteStates[i];
+    const SpriteState::Change change = t.state.Read(*sprites[i]);
+    const SpriteState& s = t.state;
+    if (change.moved) t.movedAt = frames;
+    if (change.picture || change.placement || !sameView) {
+      const RectF& b = s.bounds;
+      // Behind the camera, or outside its view.
+      t.inView = s.shown && s.position.z >= cameraPosition.z && b.w > 0 && b.h > 0 &&
+                 !(b.x > viewRight || b.x + b.w < view.x || b.y > viewTop || b.y + b.h < view.y);
+      if (t.inView) Measure(t);
+    }
+    if (change.picture) changed.push_back(i);
+    if (!s.shown) continue;
+    if (!t.inView) {
       ++culledSprites;
       continue;
     }
     ++drawnSprites;
-    item.key = {SortingLayers::IndexOf(s->sortingLayerName), s->sortingOrder, item.position.z,
-                s->instanceId()};
-    items.push_back(item);
+    visible.push_back(i);
+    if (frames - t.movedAt <= kSettleFrames && (!below || SortingLayers::DrawsBefore(s.key, *below)))
+      below = s.key;
   }
+}
+
+bool Renderer::Impl::EnsureLayer() {
+  RenderTarget& target = *current;
+  RenderTarget::Layer& layer = target.layer;
+  if (layer.texture && (layer.width != target.outputWidth || layer.height != target.outputHeight)) {
+    SDL_DestroyTexture(layer.texture);
+    layer = RenderTarget::Layer{};
+  }
+  if (layer.texture) return true;
+  if (!SDL_RenderTargetSupported(target.renderer)) return false;
+  layer.texture = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_TARGET, target.outputWidth,
+                                    target.outputHeight);
+  if (!layer.texture) return false;
+  SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_NONE);
+  layer.width = target.outputWidth;
+  layer.height = target.outputHeight;
+  layer.valid = false;
+  return true;
+}
+
+
+void Renderer::Impl::SortChosen() {
+  std::sort(chosen.begin(), chosen.end(), [&](std::size_t a, std::size_t b) {
+    return SortingLayers::DrawsBefore(spriteStates[a].state.key, spriteStates[b].state.key);
+  });
+}
+
+void Renderer::Impl::RedrawLayer(const std::optional<DrawKey>& below) {
+  SDL_Renderer* r = current->renderer;
+  FillBackground(current->layer.background);
+  chosen.clear();
+  for (std::size_t i : visible)
+    if (InLayer(spriteStates[i].state.key, below)) chosen.push_back(i);
+  SortChosen();
+  for (std::size_t i : chosen) DrawSprite(spriteStates[i].state);
+  for (Tracked& t : spriteStates) t.layered = false;
+  for (std::size_t i : chosen) {
+    spriteStates[i].layered = true;
+    spriteStates[i].layeredCovers = spriteStates[i].covers;
+  }
+  SDL_RenderSetClipRect(r, &frameClip);
+}
+
+bool Renderer::Impl::RedrawDirty(const std::optional<DrawKey>& below) {
+  for (std::size_t i : changed) {
+    const Tracked& t = spriteStates[i];
+    if (t.layered) dirty.Add(t.layeredCovers, frameClip);
+    if (t.inView && t.state.shown && InLayer(t.state.key, below)) dirty.Add(t.covers, frameClip);
+  }
+  if (dirty.empty()) return true;
+  dirty.Merge();
+  // A picture that is not copied pixel for pixel is drawn whole, never cut by a region's edge.
+  for (int pass = 0;; ++pass) {
+    bool grown = false;
+    for (SDL_Rect& region : dirty.rects())
+      for (std::size_t i : visible) {
+        const Tracked& t = spriteStates[i];
+        if (t.exact || !InLayer(t.state.key, below)) continue;
+        SDL_Rect covers;
+        if (!SDL_IntersectRect(&t.covers, &frameClip, &covers) ||
+            !SDL_HasIntersection(&covers, &region) || Contains(region, covers))
+          continue;
+        SDL_UnionRect(&region, &covers, &region);
+        grown = true;
+      }
+    if (!grown) break;
+    dirty.Merge();
+    if (pass > 8) return false;
+  }
+  // Much of it changed: drawing it whole is as quick.
+  if (dirty.Area() * 2 > static_cast<long long>(frameClip.w) * frameClip.h) return false;
+
+  chosen.clear();
+  for (std::size_t i : visible) {
+    const Tracked& t = spriteStates[i];
+    if (!InLayer(t.state.key, below)) continue;
+    for (const SDL_Rect& region : dirty.rects())
+      if (SDL_HasIntersection(&t.covers, &region)) {
+        chosen.push_back(i);
+        break;
+      }
+  }
+  SortChosen();
+  SDL_Renderer* r = current->renderer;
+  const Color bg = current->layer.background;
+  for (const SDL_Rect& region : dirty.rects()) {
+    SDL_RenderSetClipRect(r, &region);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRect(r, &region);
+    for (std::size_t i : chosen)
+      if (SDL_HasIntersection(&spriteStates[i].covers, &region)) DrawSprite(spriteStates[i].state);
+  }
+  SDL_RenderSetClipRect(r, &frameClip);
+  for (std::size_t i : changed) {
+    Tracked& t = spriteStates[i];
+    t.layered = t.inView && t.state.shown && InLayer(t.state.key, below);
+    t.layeredCovers = t.covers;
+  }
+  return true;
+}
+
+bool Renderer::Impl::PrepareWorld(const Camera& camera, Color background) {
+  RenderTarget& target = *current;
+  RenderTarget::Layer& layer = target.layer;
+  cameraPosition = camera.transform().position();
+  pixelsPerUnit = camera.PixelsPerWorldUnit() * target.box.scale;
+  // The sprites' `layered` flags describe one target's layer: another one is drawn anew.
+  if (layerOwner != &target) {
+    if (layerOwner) layerOwner->layer.valid = false;
+    layer.valid = false;
+    layerOwner = &target;
+  }
+  const Letterbox& box = target.box;
+  const bool sameView = layer.valid && layer.cameraPosition == cameraPosition &&
+                        layer.pixelsPerUnit == pixelsPerUnit && layer.box.scale == box.scale &&
+                        layer.box.offsetX == box.offsetX && layer.box.offsetY == box.offsetY &&
+                        layer.background == background && layer.width == target.outputWidth &&
+                        layer.height == target.outputHeight;
+  visible.clear();
+  changed.clear();
+  std::optional<DrawKey> below;
+  const RectF view = camera.ViewRect();
+  ReadSprites(sameView, view, below);
+
+  items.clear();
+  lineLooks.clear();
   for (LineRenderer* l : lines) {
     if (!l->isActiveAndEnabled() || l->points.size() < 2) continue;
     l->WorldPoints(linePoints);
@@ -370,59 +763,151 @@ void Renderer::Impl::DrawWorld(const Camera& camera) {
     }
     bounds = {bounds.x - pad, bounds.y - pad, maxX - bounds.x + 2 * pad, maxY - bounds.y + 2 * pad};
     Vector3 at = l->transform().position();
-    if (at.z < cameraPosition.z || outside(bounds)) continue;
+    if (at.z < cameraPosition.z || bounds.x > view.x + view.w || bounds.x + bounds.w < view.x ||
+        bounds.y > view.y + view.h || bounds.y + bounds.h < view.y)
+      continue;
     Item item;
     item.line = l;
-    item.position = at;
     item.key = {SortingLayers::IndexOf(l->sortingLayerName), l->sortingOrder, at.z,
                 l->instanceId()};
+    if (!below || SortingLayers::DrawsBefore(item.key, *below)) below = item.key;
     items.push_back(item);
+    lineLooks.push_back({l, linePoints, l->startWidth, l->endWidth, l->haloPixels, l->startColor,
+                         l->endColor, l->additive, l->loop, item.key});
   }
+  const bool linesStill = lineLooks == lastLineLooks;
+  std::swap(lineLooks, lastLineLooks);
+  const bool gone = spritesGone;
+  spritesGone = false;
+  worldSameView = sameView;
+  worldBelow = below;
+  return sameView && changed.empty() && !gone && linesStill && SameBound(below, layer.below);
+}
+
+void Renderer::Impl::PaintWorld(Color background) {
+  RenderTarget& target = *current;
+  RenderTarget::Layer& layer = target.layer;
+  std::optional<DrawKey>& below = worldBelow;
+  SDL_Renderer* r = target.renderer;
+  const bool kept = EnsureLayer();
+  if (!kept) {
+    // No layer to keep: everything is drawn each frame.
+    FillBackground(background);
+    below = DrawKey{-1};
+  } else {
+    SDL_SetRenderTarget(r, layer.texture);
+    layer.background = background;
+    if (!worldSameView || !SameBound(below, layer.below) || !RedrawDirty(below))
+      RedrawLayer(below);
+    dirty.Clear();
+    layer.valid = true;
+    layer.cameraPosition = cameraPosition;
+    layer.pixelsPerUnit = pixelsPerUnit;
+    layer.box = target.box;
+    layer.below = below;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderCopy(r, layer.texture, nullptr, nullptr);
+    SDL_RenderSetClipRect(r, &frameClip);
+  }
+  for (std::size_t i : visible)
+    if (!InLayer(spriteStates[i].state.key, below)) {
+      Item item;
+      item.key = spriteStates[i].state.key;
+      item.sprite = i;
+      items.push_back(item);
+    }
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return SortingLayers::DrawsBefore(a.key, b.key); });
   for (const Item& item : items) {
-    if (item.sprite)
-      DrawSprite(item);
+    if (item.line)
+      DrawLine(*item.line);
     else
-      DrawLine(item);
+      DrawSprite(spriteStates[item.sprite].state);
   }
 }
 
-void Renderer::Impl::DrawSprite(const Item& item) {
-  const SpriteRenderer& s = *item.sprite;
+Renderer::Impl::SpriteQuad Renderer::Impl::QuadOf(const SpriteState& s) const {
   const Sprite& sprite = *s.sprite;
-  Vector2 at = ToOutput(item.position);
-  float w = sprite.rect.w / sprite.pixelsPerUnit * std::fabs(item.scale.x) * pixelsPerUnit;
-  float h = sprite.rect.h / sprite.pixelsPerUnit * std::fabs(item.scale.y) * pixelsPerUnit;
-  bool fx = s.flipX != (item.scale.x < 0), fy = s.flipY != (item.scale.y < 0);
+  SpriteQuad q;
+  Vector2 at = ToOutput(s.position);
+  float w = sprite.rect.w / sprite.pixelsPerUnit * std::fabs(s.scale.x) * pixelsPerUnit;
+  float h = sprite.rect.h / sprite.pixelsPerUnit * std::fabs(s.scale.y) * pixelsPerUnit;
+  bool fx = s.flipX != (s.scale.x < 0), fy = s.flipY != (s.scale.y < 0);
   // The pivot as a fraction of the drawn rectangle from its top left: mirroring about the
   // pivot moves the rectangle to the pivot's other side.
   float ax = fx ? 1 - sprite.pivot.x : sprite.pivot.x;
   float ay = fy ? sprite.pivot.y : 1 - sprite.pivot.y;
   float left = at.x - ax * w, top = at.y - ay * h;
-  int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-  SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
-  if (Upright(item.degrees)) {
+  q.flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+  q.src = {sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+  q.upright = Upright(s.degrees);
+  if (q.upright) {
     // Snapped edges, so that cells side by side meet without seams or overlaps.
     int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(left + w));
     int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(top + h));
-    if (x1 <= x0 || y1 <= y0) return;
-    CopyUpright(*sprite.texture, src, {x0, y0, x1 - x0, y1 - y0}, s.color, flip);
+    q.dst = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    return q;
+  }
+  q.turned = {left, top, w, h};
+  q.centre = {ax * w, ay * h};
+  return q;
+}
+
+void Renderer::Impl::DrawSprite(const SpriteState& s) {
+  const SpriteQuad q = QuadOf(s);
+  if (q.upright) {
+    if (q.dst.w <= 0 || q.dst.h <= 0) return;
+    CopyUpright(*s.texture, q.src, q.dst, s.color, q.flip);
     return;
   }
-  SDL_Texture* texture = Upload(*sprite.texture);
+  SDL_Texture* texture = Upload(*s.texture);
   if (!texture) return;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, Byte(s.color.r), Byte(s.color.g), Byte(s.color.b));
   SDL_SetTextureAlphaMod(texture, Byte(s.color.a));
-  SDL_FRect dst{left, top, w, h};
-  SDL_FPoint center{ax * w, ay * h};
-  SDL_RenderCopyExF(current->renderer, texture, &src, &dst, -item.degrees, &center,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(current->renderer, texture, &q.src, &q.turned, -s.degrees, &q.centre,
+                    static_cast<SDL_RendererFlip>(q.flip));
 }
 
-void Renderer::Impl::DrawLine(const Item& item) {
-  const LineRenderer& l = *item.line;
+void Renderer::Impl::DrawTriangles() {
+  SDL_Renderer* r = current->renderer;
+  if (!current->software) {
+    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    return;
+  }
+  // Per square, the triangles whose bounding box meets it, drawn with the square as the clip.
+  triangleBounds.clear();
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    float x0 = vertices[static_cast<std::size_t>(indices[i])].position.x, x1 = x0;
+    float y0 = vertices[static_cast<std::size_t>(indices[i])].position.y, y1 = y0;
+    for (std::size_t k = 1; k < 3; ++k) {
+      const SDL_FPoint& p = vertices[static_cast<std::size_t>(indices[i + k])].position;
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    triangleBounds.push_back({static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                              static_cast<int>(std::ceil(x1 - x0)) + 3,
+                              static_cast<int>(std::ceil(y1 - y0)) + 3});
+  }
+  for (const SDL_Rect& tile : lineTiles) {
+    tileIndices.clear();
+    for (std::size_t t = 0; t < triangleBounds.size(); ++t)
+      if (SDL_HasIntersection(&triangleBounds[t], &tile))
+        tileIndices.insert(tileIndices.end(), indices.begin() + static_cast<std::ptrdiff_t>(3 * t),
+                           indices.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
+    if (tileIndices.empty()) continue;
+    SDL_RenderSetClipRect(r, &tile);
+    SDL_RenderGeometry(r, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       tileIndices.data(), static_cast<int>(tileIndices.size()));
+  }
+  SDL_RenderSetClipRect(r, &frameClip);
+}
+
+void Renderer::Impl::DrawLine(const LineRenderer& l) {
   l.WorldPoints(linePoints);
   // Output points, without repeats (they have no direction).
   outputPoints.clear();
@@ -479,11 +964,15 @@ void Renderer::Impl::DrawLine(const Item& item) {
       int b = static_cast<int>(2 * i);
       for (int k : {b - 2, b - 1, b + 1, b - 2, b + 1, b}) indices.push_back(k);
     }
-    SDL_RenderGeometry(current->renderer, nullptr, vertices.data(),
-                       static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    DrawTriangles();
   };
   ++drawnLines;
+  if (current->software) {
+    float widest = std::max(std::max(l.startWidth, l.endWidth) * pixelsPerUnit, 1.0f) / 2 +
+                   std::max(l.haloPixels, 0.0f);
+    // Mitred joins reach out up to four times the half width.
+    LineTiles(outputPoints, (n > 2 ? 4 : 1) * widest + 2, frameClip, lineTiles);
+  }
   SDL_SetRenderDrawBlendMode(current->renderer,
                              l.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   // The halo first, fading outwards in rings, then the line itself over it.
@@ -503,7 +992,7 @@ Renderer::~Renderer() {
   for (SpriteRenderer* s : impl_->sprites) s->tracker_ = nullptr, s->trackSlot_ = kNoSlot;
   for (LineRenderer* l : impl_->lines) l->tracker_ = nullptr, l->trackSlot_ = kNoSlot;
   for (Camera* c : impl_->cameras) c->tracker_ = nullptr, c->trackSlot_ = kNoSlot;
-  impl_->window.Release();
+  DetachWindow();
   impl_->offscreen.Release();
 }
 
@@ -554,7 +1043,7 @@ void Renderer::DrawTexture(const Texture& texture, RectI src, RectF dst, Color t
     int y0 = static_cast<int>(std::lround(out.y)),
         y1 = static_cast<int>(std::lround(out.y + out.h));
     if (x1 <= x0 || y1 <= y0) return;
-    m.CopyUpright(texture, s, {x0, y0, x1 - x0, y1 - y0}, tint, flip);
+    m.CopyUpright(texture, s, {x0, y0, x1 - x0, y1 - y0}, tint, flip, true);
     return;
   }
   SDL_Texture* t = m.Upload(texture);
@@ -577,10 +1066,28 @@ void Renderer::FillRect(RectF dst, Color color) {
   int y0 = static_cast<int>(std::lround(out.y)), y1 = static_cast<int>(std::lround(out.y + out.h));
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect d{x0, y0, x1 - x0, y1 - y0};
-  SDL_SetRenderDrawBlendMode(m.current->renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(m.current->renderer, Byte(color.r), Byte(color.g), Byte(color.b),
-                         Byte(color.a));
-  SDL_RenderFillRect(m.current->renderer, &d);
+  SDL_Renderer* r = m.current->renderer;
+  const Uint8 alpha = Byte(color.a);
+  // An opaque colour covers what is under it: the same bytes as blending, without the work.
+  SDL_SetRenderDrawBlendMode(r, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, Byte(color.r), Byte(color.g), Byte(color.b), alpha);
+  SDL_Surface* pixels = alpha == 255 ? nullptr : m.PixelsOf(*m.current);
+  SDL_Rect cut;
+  if (!pixels) {
+    SDL_RenderFillRect(r, &d);
+  } else if (SDL_IntersectRect(&d, &m.frameClip, &cut)) {
+    // Straight into the output's pixels once what is queued before has been drawn.
+    SDL_RenderFlush(r);
+    auto* at = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels->pixels) +
+                                                static_cast<std::ptrdiff_t>(cut.y) * pixels->pitch) +
+               cut.x;
+    BlendFillArgb(at, pixels->pitch, cut.w, cut.h, Byte(color.r), Byte(color.g), Byte(color.b),
+                  alpha);
+  }
+}
+
+void Renderer::RedrawEverything() {
+  for (RenderTarget* t : {&impl_->window, &impl_->offscreen}) t->layer.valid = t->frameKept = false;
 }
 
 int Renderer::lastDrawnSprites() const {
@@ -614,6 +1121,17 @@ bool GraphicsDeviceAvailable() {
 
 }  // namespace
 
+namespace {
+
+// Render targets lose their pixels when the graphics device resets: the kept layer is drawn anew.
+int ForgetLayersOnReset(void* userdata, SDL_Event* event) {
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<Renderer*>(userdata)->RedrawEverything();
+  return 0;
+}
+
+}  // namespace
+
 bool Renderer::AttachWindow(std::uint32_t windowId) {
   DetachWindow();
   SDL_Window* window = SDL_GetWindowFromID(windowId);
@@ -634,12 +1152,16 @@ bool Renderer::AttachWindow(std::uint32_t windowId) {
   if (!t.renderer) return false;
   SDL_RendererInfo info{};
   // A software renderer may claim vertical sync without waiting for anything.
-  t.vsync = SDL_GetRendererInfo(t.renderer, &info) == 0 &&
-            (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+  const bool known = SDL_GetRendererInfo(t.renderer, &info) == 0;
+  t.software = known && (info.flags & SDL_RENDERER_SOFTWARE);
+  t.vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !t.software;
+  t.keepsPixels = t.software;
+  SDL_AddEventWatch(ForgetLayersOnReset, this);
   return true;
 }
 
 void Renderer::DetachWindow() {
+  if (impl_->window.renderer) SDL_DelEventWatch(ForgetLayersOnReset, this);
   impl_->window.Release();
 }
 
@@ -672,7 +1194,22 @@ void Renderer::TrackIn(std::vector<T*>& list, T& item, bool shown) {
 }
 
 void Renderer::Track(SpriteRenderer& r, bool shown) {
-  TrackIn(impl_->sprites, r, shown);
+  Impl& m = *impl_;
+  const std::size_t slot = r.trackSlot_;
+  if (shown) {
+    if (slot != kNoSlot) return;
+    TrackIn(m.sprites, r, true);
+    m.spriteStates.emplace_back();
+    return;
+  }
+  if (slot == kNoSlot || slot >= m.sprites.size() || m.sprites[slot] != &r) return;
+  // What it left in the kept layer is drawn again without it.
+  if (m.spriteStates[slot].layered)
+    m.dirty.Add(m.spriteStates[slot].layeredCovers, {0, 0, 1 << 24, 1 << 24});
+  m.spritesGone = true;
+  if (slot + 1 != m.spriteStates.size()) m.spriteStates[slot] = std::move(m.spriteStates.back());
+  m.spriteStates.pop_back();
+  TrackIn(m.sprites, r, false);
 }
 void Renderer::Track(LineRenderer& r, bool shown) {
   TrackIn(impl_->lines, r, shown);

@@ -1,5 +1,6 @@
 // Draws a frame: the main camera's view of the sprites, lines and effects sorted by layer,
-// order, depth and creation, then the UI overlay letterboxed at 1280 x 800. One SDL renderer
+// order, depth and creation, then the UI overlay letterboxed at 1280 x 800. The sprites below
+// everything that moves are kept drawn in a layer between frames. One SDL renderer
 // behind it: accelerated in a window, software into a picture for headless screenshots.
 #pragma once
 
@@ -69,6 +70,11 @@ class Renderer {
   void DrawTexture(const Texture& texture, RectI src, RectF dst, Color tint, float angleDegrees = 0,
                    Vector2 pivot = {}, bool flipX = false, bool flipY = false);
   void FillRect(RectF dst, Color color);
+
+  // The sprites that sort below everything that moves are kept drawn between frames, and only
+  // the cells of them that changed are drawn again. This forgets what is kept, so that the next
+  // frame is drawn whole (the graphics device was reset; tests compare the two ways).
+  void RedrawEverything();
 
   // Statistics of the last drawn frame (for tests and benchmarks).
   int lastDrawnSprites() const;

@@ -295,9 +295,14 @@ void UISystem::OnReturn() {
 
 std::vector<UIDrawCommand> UISystem::CollectDrawCommands() {
   std::vector<UIDrawCommand> out;
+  CollectDrawCommands(out);
+  return out;
+}
+
+void UISystem::CollectDrawCommands(std::vector<UIDrawCommand>& out) {
+  out.clear();
   for (Canvas* canvas : SortedRootCanvases())
     Visit(canvas->gameObject(), RectTransform::CanvasLayout(), out);
-  return out;
 }
 
 void UISystem::Visit(GameObject& object, const UILayout& layout, std::vector<UIDrawCommand>& out) {
@@ -321,7 +326,11 @@ void UISystem::Visit(GameObject& object, const UILayout& layout, std::vector<UID
 }
 
 void UISystem::Render(Renderer& renderer) {
-  for (const UIDrawCommand& cmd : CollectDrawCommands()) {
+  Draw(renderer, CollectDrawCommands());
+}
+
+void UISystem::Draw(Renderer& renderer, const std::vector<UIDrawCommand>& commands) {
+  for (const UIDrawCommand& cmd : commands) {
     const UIPlacement& p = cmd.place;
     if (cmd.texture) {
       renderer.DrawTexture(*cmd.texture, cmd.src, p.dst, cmd.color, p.angle, p.pivot, p.flipX,

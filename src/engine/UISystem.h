@@ -51,6 +51,8 @@ class UISystem {
   void ProcessInput(Input& input);
   // Draws the shown canvases in sortingOrder, each in hierarchy order (parents first).
   void Render(Renderer& renderer);
+  // Draws commands collected by CollectDrawCommands.
+  void Draw(Renderer& renderer, const std::vector<UIDrawCommand>& commands);
   // Any shown raycast target contains the point (reference pixels, y down).
   bool IsPointerOverUI(Vector2 screenPoint) const;
   // The pointer went down this frame over a shown raycast target, as the overlay stood when
@@ -72,6 +74,8 @@ class UISystem {
   GameObject* Raycast(Vector2 screenPoint) const;
   // What Render draws, in order; Render issues exactly these.
   std::vector<UIDrawCommand> CollectDrawCommands();
+  // The same, into `out` (cleared first).
+  void CollectDrawCommands(std::vector<UIDrawCommand>& out);
 
   InputField* focusedField() const;
   // Moves the focus; the field losing it ends its editing. nullptr clears the focus.

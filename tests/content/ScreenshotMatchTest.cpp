@@ -1,7 +1,8 @@
 // The pictures the game draws, held against references of the same seed: the home room, the
 // dungeon's title, a stage 15 board opened with chasing enemies, blasts and a drawn line, and
-// the same board after the camera moved by a fraction of a pixel. A frame drawn a second time
-// with nothing changed must match too. The references are PNGs this game drew; set
+// the same board after the camera moved by a fraction of a pixel, and after cells changed their
+// pictures, tints, covers and places between two frames. A frame drawn a second time with
+// nothing changed must match too. The references are PNGs this game drew; set
 // QUILLAVO_RECORD_SCREENS=1 to draw them anew into data/screens.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SaveManager.h"
@@ -25,6 +27,7 @@
 #include "engine/GameObject.h"
 #include "engine/LineRenderer.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
 #include "hero/Player.h"
 #include "run/GameManager.h"
 
@@ -199,6 +202,38 @@ TEST_F(ScreenshotMatchTest, BoardAfterTheCameraMoved) {
   ExpectMatches("camera-whole-pixels");
   camera->transform().SetPosition({c.x + 0.1371f, c.y - 0.0713f, c.z});
   ExpectMatches("camera-fraction");
+}
+
+TEST_F(ScreenshotMatchTest, BoardAfterCellsChangedBetweenFrames) {
+  StartStage15();
+  OpenBoardWithEnemies();
+  engine().renderer().DrawOffscreen();
+  MapManager* board = MapManager::instance.get();
+  quillavo::Player* hero = quillavo::Player::instance.get();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(hero, nullptr);
+  auto near = [&](int dx, int dy) { return board->GetTile(hero->row + dx, hero->col + dy); };
+  for (auto [dx, dy] : {std::pair{1, 0}, {-1, 1}, {0, -1}, {2, 1}, {-2, -2}})
+    ASSERT_NE(near(dx, dy), nullptr);
+  ASSERT_TRUE(near(1, 0)->bj && near(-1, 1)->bj && near(2, 1)->bj && near(-2, -2)->bj);
+  // A cell turns into a wall, one is tinted, one closes again, one hides its picture and one
+  // is nudged by a fraction of a pixel.
+  near(1, 0)->bj->sprite = near(1, 0)->boxTile;
+  near(-1, 1)->bj->color = engine::Color(1, 0.5f, 0.5f, 1);
+  near(0, -1)->isOpened = false;
+  near(2, 1)->bj->SetEnabled(false);
+  engine::Transform& nudged = near(-2, -2)->bj->transform();
+  nudged.SetPosition(nudged.position() + engine::Vector3{0.0021f, -0.0013f, 0});
+  Steps(1);
+  ExpectMatches("cells-changed");
+  // The enemies walk on and the blasts play out over the changed cells.
+  Steps(30);
+  ExpectMatches("enemies-walked-on");
+  // The wall opens again and the hidden picture comes back.
+  near(1, 0)->bj->sprite = near(1, 0)->normalTile;
+  near(2, 1)->bj->SetEnabled(true);
+  Steps(1);
+  ExpectMatches("cells-restored");
 }
 
 }  // namespace
