@@ -2,6 +2,7 @@
 #include "app/AdManager.h"
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "platform/Services.h"
@@ -14,7 +15,7 @@ platform::Services* Device() {
   return platform::Services::Current();
 }
 
-void Alert(const char* title, const char* message) {
+void Alert(const std::string& title, const std::string& message) {
   if (platform::Services* services = Device()) services->alerts().Show(title, message);
 }
 
@@ -80,7 +81,8 @@ void AdManager::ShowRewardAD() {
     return;
   }
   RequestRewardBasedVideo();
-  Alert(kNotReadyTitle, kNotReadyMessage);
+  // The alerts read the same in every language.
+  Alert(Texts::Get("advert.notReadyTitle"), Texts::Get("advert.notReadyMessage"));
 }
 
 void AdManager::RewardedAdCompletedHandler(const std::string&, const std::string&) {
@@ -89,7 +91,7 @@ void AdManager::RewardedAdCompletedHandler(const std::string&, const std::string
 }
 
 void AdManager::RewardedAdSkippedHandler(const std::string&, const std::string&) {
-  Alert(kSkippedTitle, kSkippedMessage);
+  Alert(Texts::Get("advert.skippedTitle"), Texts::Get("advert.skippedMessage"));
   RequestRewardBasedVideo();
 }
 

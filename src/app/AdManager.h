@@ -16,12 +16,6 @@ namespace quillavo {
 
 class AdManager : public engine::Component {
  public:
-  // The alerts, the same in every language.
-  static constexpr const char* kNotReadyTitle = "광고 준비중";
-  static constexpr const char* kNotReadyMessage =
-      "리워드 광고를 불러오는 중입니다. 잠시후 다시 시도해 주세요.";
-  static constexpr const char* kSkippedTitle = "No Reward";
-  static constexpr const char* kSkippedMessage = "Ad Skip";
   // The fish counter's pulse when the reward comes in.
   static constexpr float kPulseScale = 0.4f;
   static constexpr float kPulseSeconds = 0.15f;

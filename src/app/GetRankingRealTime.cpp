@@ -9,6 +9,7 @@
 #include "app/BoundedJson.h"
 #include "app/RoomPanels.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 #include "engine/Singleton.h"
@@ -140,7 +141,7 @@ engine::Sequence GetRankingRealTime::RankingDataLoad() {
   services = platform::Services::Current();
   if (!services) co_return;
   if (!request->succeeded()) {
-    services->alerts().Show("Error", request->error, "OK");
+    services->alerts().Show(Texts::Get("alert.error"), request->error, Texts::Get("alert.ok"));
     co_return;
   }
   std::optional<std::vector<Entry>> board =

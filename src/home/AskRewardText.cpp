@@ -1,8 +1,9 @@
-// AskRewardText: "Get N Fishs."
+// AskRewardText: what the advert pays, "Get N Fishs."
 #include "home/AskRewardText.h"
 
 #include <string>
 
+#include "app/Texts.h"
 #include "engine/Text.h"
 #include "run/GameManager.h"
 
@@ -13,7 +14,7 @@ void AskRewardText::OnEnable() {
   engine::Text* text = gameObject().GetComponent<engine::Text>();
   GameManager* gm = GameManager::instance.get();
   if (!text || !gm) return;
-  text->text = "Get " + std::to_string(gm->getFishThisMap) + " Fishs.";
+  text->text = Texts::Format("offer.rewardFish", {std::to_string(gm->getFishThisMap)});
   written_ = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "home/CatParent.h"
 #include "home/RewardCanvas.h"
@@ -69,18 +70,18 @@ void GetReward::GetRewardButton() {
   switch (number) {
     case 1:
     case 5:
-      if (room) room->ShowDescText("Get A Pen", 5);
+      if (room) room->ShowDescText(Texts::Get("reward.gotPen"), 5);
       ++save->pen;
       break;
     case 3:
     case 7:
-      if (room) room->ShowDescText("HP UP", 5);
+      if (room) room->ShowDescText(Texts::Get("reward.hpUp"), 5);
       ++save->maxHP;
       break;
     default:
       if (AudioManager* audio = AudioManager::instance.get())
         audio->PlayEffect(EffectClips::Damage);
-      if (room) room->ShowDescText("A cat friend has come.", 5);
+      if (room) room->ShowDescText(Texts::Get("reward.catCame"), 5);
       break;
   }
   if (CatParent* cats = CatParent::instance.get()) cats->EnableCat();
