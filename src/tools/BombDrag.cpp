@@ -1,6 +1,7 @@
 // The bomb icon: press message, following the finger, and the drop rules.
 #include "tools/BombDrag.h"
 
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "hero/Player.h"
@@ -8,8 +9,8 @@
 
 namespace quillavo {
 
-const char* BombDrag::PressMessage(int language) {
-  return language == static_cast<int>(GameManager::Language::Korean) ? "폭탄 설치" : "Drag a bomb";
+std::string BombDrag::PressMessage(int language) {
+  return Texts::TwoForm("bomb.drag", static_cast<quillavo::Language>(language));
 }
 
 void BombDrag::Start() {

@@ -2,6 +2,8 @@
 // once; onto a floor cell it leaves a timed bomb. Every drop spends one of the hero's bombs.
 #pragma once
 
+#include <string>
+
 #include "engine/Math.h"
 #include "tools/ToolIcon.h"
 
@@ -10,7 +12,7 @@ namespace quillavo {
 class BombDrag : public ToolIcon {
  public:
   // The press message in a run language.
-  static const char* PressMessage(int language);
+  static std::string PressMessage(int language);
 
   // ---- fields, after ToolIcon's tempobj and empty ----
   engine::Vector3 vec;  // the icon's home (anchored position, z 0)

@@ -1,6 +1,7 @@
 // The flag icons: press message, following the finger, and the drop rules.
 #include "tools/Flag.h"
 
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "hero/Player.h"
@@ -8,17 +9,13 @@
 namespace quillavo {
 
 std::string Flag::PressMessage(bool realFlag, int language) {
-  switch (language) {
-    case static_cast<int>(Language::Korean):
-      return realFlag ? "지뢰 표시용 깃발" : "가짜 고양이로 적을 유인";
-    // The mine flag says what it is for, as its Korean words do; the lure is the cat flag's.
-    case static_cast<int>(Language::English):
-      return realFlag ? "A flag to mark a mine." : "Lure an enemy into the flag.";
-    case static_cast<int>(Language::Japanese):
-      return realFlag ? "地雷の目印に立てる旗" : "敵を誘く.";
-    default:
-      return {};
-  }
+  // A run language the game does not speak says nothing.
+  if (language < static_cast<int>(Language::Korean) ||
+      language > static_cast<int>(Language::Japanese))
+    return {};
+  // The mine flag says what it is for; the lure is the cat flag's.
+  return Texts::Get(realFlag ? "flag.mine" : "flag.lure",
+                    static_cast<quillavo::Language>(language));
 }
 
 void Flag::Start() {
