@@ -219,20 +219,9 @@ void BuildDungeonBoard(Scene& scene, DungeonRefs& refs) {
   ray.SetActive(false);
   holy.SetActive(false);
   map.cross = &holy;
-  refs.objects["stageClear"] = &door;
-  refs.objects["cross"] = &holy;
 
   GameObject& tempObj = scene.Create("tempObj");
   refs.tempObj = &tempObj;
-
-  refs.templates["flag"] = map.flag;
-  refs.templates["fakeflag"] = map.fakeflag;
-  refs.templates["bombTimer"] = map.bombTimer;
-  refs.templates["explosion"] = map.explosion;
-  refs.templates["maxHpUp"] = map.maxHpUp;
-  refs.templates["fakeflagItem"] = map.fakeflagItem;
-  refs.templates["bomb"] = map.bomb;
-  refs.templates["showAllMine"] = map.showAllMine;
 }
 
 void LinkDungeonBoard(DungeonRefs& refs) {
@@ -242,8 +231,8 @@ void LinkDungeonBoard(DungeonRefs& refs) {
   if (auto* shake = refs.board->GetComponent<CamShake>())
     if (refs.mainCamera)
       if (auto* camera = refs.mainCamera->GetComponent<engine::Camera>()) shake->cam = camera;
-  if (!map->ghost) map->ghost = refs.Template("ghost");
-  if (!map->MoveBomb) map->MoveBomb = refs.Template("MoveBomb");
+  if (!map->ghost) map->ghost = refs.ghost;
+  if (!map->MoveBomb) map->MoveBomb = refs.MoveBomb;
 }
 
 }  // namespace quillavo

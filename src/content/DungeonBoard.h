@@ -31,13 +31,12 @@ engine::TemplateRef MakeEffectTemplate(const std::string& name, const std::strin
 engine::TemplateRef MakeFlagTemplate(bool catFlag);
 engine::TemplateRef MakeBombTimerTemplate();
 
-// Makes "mm" (refs.board), "ObjectPooler" (refs.pooler), "ItemDatabase" (refs.itemDatabase)
-// and "tempObj" (refs.tempObj); the door "stageClear" and the "cross" go into refs.objects,
-// and the board's templates into refs.templates by their field names ("flag", "fakeflag",
-// "bombTimer", "explosion", "maxHpUp", "fakeflagItem", "bomb", "showAllMine").
+// Makes "mm" (refs.board) with its door "stageClear", its "cross" and its templates in their
+// MapManager fields, "ObjectPooler" (refs.pooler), "ItemDatabase" (refs.itemDatabase) and
+// "tempObj" (refs.tempObj).
 void BuildDungeonBoard(engine::Scene& scene, DungeonRefs& refs);
 // Gives the board its hero and run (from refs.hero and refs.gameManager), its camera shake the
-// main camera, and the enemy templates when the enemy builder has put them into refs.templates.
+// main camera, and the enemy templates when the enemy builder has made them.
 void LinkDungeonBoard(DungeonRefs& refs);
 
 }  // namespace quillavo

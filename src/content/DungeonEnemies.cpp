@@ -115,17 +115,17 @@ engine::TemplateRef MakePumpkinTemplate() {
 }
 
 void BuildDungeonEnemies(Scene&, DungeonRefs& refs) {
-  refs.templates["ghost"] = MakeGhostTemplate();
-  refs.templates["MoveBomb"] = MakeMoveBombTemplate();
-  refs.templates["pumpkin"] = MakePumpkinTemplate();
+  refs.ghost = MakeGhostTemplate();
+  refs.MoveBomb = MakeMoveBombTemplate();
+  refs.pumpkin = MakePumpkinTemplate();
 }
 
 void LinkDungeonEnemies(DungeonRefs& refs) {
   if (!refs.board) return;
   auto* board = refs.board->GetComponent<MapManager>();
   if (!board) return;
-  board->ghost = refs.Template("ghost");
-  board->MoveBomb = refs.Template("MoveBomb");
+  board->ghost = refs.ghost;
+  board->MoveBomb = refs.MoveBomb;
 }
 
 }  // namespace quillavo

@@ -22,7 +22,7 @@ engine::TemplateRef MakeGhostTemplate();
 engine::TemplateRef MakeMoveBombTemplate();
 engine::TemplateRef MakePumpkinTemplate();
 
-// Puts the templates into refs.templates as "ghost", "MoveBomb" and "pumpkin".
+// Puts the templates into refs.ghost, refs.MoveBomb and refs.pumpkin.
 void BuildDungeonEnemies(engine::Scene& scene, DungeonRefs& refs);
 // Hands the ghost and walking-bomb templates to the board (MapManager.ghost, .MoveBomb).
 void LinkDungeonEnemies(DungeonRefs& refs);

@@ -28,19 +28,18 @@ struct DungeonRefs {
   engine::GameObject* intro = nullptr;      // the title's objects
   engine::GameObject* introPlay = nullptr;  // the start control
   engine::GameObject* cover = nullptr;      // "hidecanvas"
+  // Templates made by the enemy builder (the board takes the first two) and by the interface
+  // builder (the guide arrow the run controller lays).
+  engine::TemplateRef ghost, MoveBomb, pumpkin;
+  engine::TemplateRef arrow;
   // Anything else a builder offers, by the name the description gives it.
   std::map<std::string, engine::GameObject*> objects;
-  std::map<std::string, engine::TemplateRef> templates;
 
   // Offers `object` to the other builders by its name.
   void Keep(engine::GameObject& object) { objects[object.name] = &object; }
   engine::GameObject* Object(const std::string& name) const {
     auto it = objects.find(name);
     return it == objects.end() ? nullptr : it->second;
-  }
-  engine::TemplateRef Template(const std::string& name) const {
-    auto it = templates.find(name);
-    return it == templates.end() ? nullptr : it->second;
   }
 };
 

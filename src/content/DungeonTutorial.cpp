@@ -5,6 +5,7 @@
 #include "content/DungeonTutorial.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/SaveManager.h"
@@ -388,17 +389,19 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       {"drawModeButton", "GameManager.DrawMode", "ui_pen", "settings.drawMode", {-136, -104}},
       {"reStageButton", "GameManager.ReStage", "ui_close", "settings.giveUp", {136, -104}},
   };
+  GameObject* drawModeButton = nullptr;
   for (const Control& c : controls) {
     GameObject& button = kit::MakeButton(scene, c.name, card, c.operation, "ui_button",
                                          {0.5f, 0.5f}, c.at, {256, 128});
     refs.Keep(button);
+    if (c.operation == std::string_view("GameManager.DrawMode")) drawModeButton = &button;
     Picture(scene, std::string(c.name) + "Icon", button, c.icon, {0, 24}, 48);
     Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, "", {0.5f, 0.5f},
                                 {0, -32}, {240, 48}, 32, Align::MiddleCenter, kCardText);
     Words(label, c.key);
   }
   // Drawing happens on the board: the panel makes way (and the game runs again).
-  if (auto* draw = refs.Object("drawModeButton")->GetComponent<engine::Button>()) {
+  if (auto* draw = drawModeButton ? drawModeButton->GetComponent<engine::Button>() : nullptr) {
     draw->onClick = [] {
       engine::Engine::Get().operations().Call("GameManager.DisableSettingWindow");
     };

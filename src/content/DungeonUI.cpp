@@ -327,7 +327,7 @@ void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
   empty.transform().SetPosition({-10, -10, 0});
   refs.Keep(empty);
 
-  if (refs.Template("arrow")) return;
+  if (refs.arrow) return;
   auto arrow = std::make_shared<engine::Template>();
   arrow->name = "arrow";
   arrow->sprite = "guide_arrow";
@@ -346,7 +346,7 @@ void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
     };
     return o;
   };
-  refs.templates["arrow"] = arrow;
+  refs.arrow = arrow;
 }
 
 }  // namespace
@@ -416,7 +416,7 @@ void LinkDungeonUI(DungeonRefs& refs) {
   gm->BonusStagePanel = object("BonusStagePanel");
   gm->targetinbonusroom = object("targetinbonusroom");
   gm->resultImg = object("resultImg");
-  gm->arrow = refs.Template("arrow");
+  gm->arrow = refs.arrow;
   gm->tempObj = refs.tempObj;
   gm->empty = object("empty");
   gm->volumeControl = object("volumeControl");

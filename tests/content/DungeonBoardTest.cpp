@@ -161,11 +161,11 @@ TEST_F(DungeonBoardTest, MarkersAndFigures) {
   ASSERT_GT(cross.childCount(), 0);
   EXPECT_EQ(cross.GetChild(cross.childCount() - 1).gameObject().name, "Ray");
   EXPECT_FALSE(cross.GetChild(cross.childCount() - 1).gameObject().activeSelf());
-  EXPECT_EQ(refs.Object("stageClear"), map->stageClear.get());
-  EXPECT_EQ(refs.Object("cross"), map->cross.get());
-  for (const char* name : {"flag", "fakeflag", "bombTimer", "explosion", "maxHpUp", "fakeflagItem",
-                           "bomb", "showAllMine"})
-    EXPECT_TRUE(refs.Template(name)) << name;
+  const std::pair<const char*, const engine::TemplateRef*> templates[] = {
+      {"flag", &map->flag},       {"fakeflag", &map->fakeflag},         {"bombTimer", &map->bombTimer},
+      {"explosion", &map->explosion}, {"maxHpUp", &map->maxHpUp}, {"fakeflagItem", &map->fakeflagItem},
+      {"bomb", &map->bomb},       {"showAllMine", &map->showAllMine}};
+  for (const auto& [name, made] : templates) EXPECT_TRUE(*made) << name;
 }
 
 }  // namespace

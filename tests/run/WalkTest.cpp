@@ -159,7 +159,7 @@ TEST_F(WalkTest, HolyCrossHealsOnceAndSendsTheGhostAway) {
 }
 
 TEST_F(WalkTest, EnemyTurnWakesEveryWaitingEnemyOnePerFrame) {
-  engine::TemplateRef ghost = refs.Template("ghost");
+  engine::TemplateRef ghost = refs.ghost;
   ASSERT_TRUE(ghost);
   std::vector<engine::Ref<quillavo::EnemyMove>> enemies;
   for (int i = 0; i < 3; ++i) {
@@ -191,7 +191,7 @@ TEST_F(WalkTest, WalkingOntoTheBonusRoomOpensItsPanelAndBothAnswersCloseIt) {
     EXPECT_TRUE(At(homeX + 2, homeY)->bonusStage->activeSelf());
     EXPECT_NEAR(HeroX(), CellX(homeX + 2), 0.011f) << "the hero glides onto the room's middle";
     engine::GameObject& o =
-        engine->Instantiate(*refs.Template("ghost"), At(2, 2)->transform().position());
+        engine->Instantiate(*refs.ghost, At(2, 2)->transform().position());
     engine::Ref<quillavo::EnemyMove> enemy = o.GetComponent<quillavo::EnemyMove>();
     Steps(1);
     enemy->readyToMove = false;
