@@ -1,6 +1,7 @@
 // GameManager: the draw-mode switch, which spends a pen to let the player draw lines.
 #include "run/GameManager.h"
 
+#include "app/Texts.h"
 #include "hero/Player.h"
 #include "run/GameManagerScene.h"
 
@@ -17,7 +18,7 @@ void GameManager::DrawMode() {
   if (!hero) return;
   if (hero->pen <= 0) {
     PlayEffect(EffectClips::Waring);
-    hero->DescChange(KoreanStartUp() ? "펜이 부족합니다." : "Need more pen");
+    hero->DescChange(Texts::TwoForm("draw.needPen"));
     return;
   }
   PlayEffect(EffectClips::DrawMode);

@@ -2,6 +2,7 @@
 #include "run/GameManager.h"
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "hero/Player.h"
@@ -73,7 +74,7 @@ void GameManager::EndOfTutorial() {
 
 void GameManager::MoveTutorial() {
   SetShown(Tutorial, false);
-  SetText(tutoText, "Let's move");
+  SetText(tutoText, Texts::Get("tutorial.letsMove"));
   SetShown(moveText, true);
 }
 
