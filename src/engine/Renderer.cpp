@@ -206,6 +206,16 @@ struct RenderTarget {
   // by texture id, part (x, y, w, h) and size (w, h). A size seen for the first time is only
   // noted (a panel that grows frame by frame is drawn stretched).
   std::map<std::array<std::int64_t, 7>, Upload> stretched;
+  // Glowing (additive) lines drawn once into a picture of their own and added to each frame
+  // while they and the view stay as they were: by line, what they looked like (`look`).
+  struct KeptLine {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect at{};
+    std::vector<SDL_Rect> tiles;  // the squares it lies in, in the frame's pixels
+    std::vector<float> look;
+    long long lastUsed = 0;
+  };
+  std::unordered_map<const void*, KeptLine> glowLines;
   Letterbox box;
   int outputWidth = 0, outputHeight = 0;
   Layer layer;
@@ -227,6 +237,9 @@ struct RenderTarget {
     for (auto& [key, upload] : stretched)
       if (upload.texture) SDL_DestroyTexture(upload.texture);
     stretched.clear();
+    for (auto& [line, kept] : glowLines)
+      if (kept.texture) SDL_DestroyTexture(kept.texture);
+    glowLines.clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     if (surface) SDL_FreeSurface(surface);
@@ -296,6 +309,8 @@ struct Renderer::Impl {
   std::vector<SDL_Rect> lineTiles, triangleBounds;
   std::vector<int> tileIndices;
   SDL_Rect frameClip{};  // the letterboxed view of the frame being drawn
+  SDL_Point stripOffset{};  // taken off the line's vertices and squares (a kept line's origin)
+  std::vector<float> lineLook;
 
   int drawnSprites = 0, culledSprites = 0, drawnLines = 0;
   long long frames = 0;
@@ -471,6 +486,7 @@ void Renderer::Impl::EvictIdle(RenderTarget& target) {
   };
   evict(target.uploads);
   evict(target.stretched);
+  evict(target.glowLines);
 }
 
 SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_Rect& src, int width,
@@ -597,7 +613,11 @@ void Renderer::Impl::Measure(Tracked& t) const {
 
 void Renderer::Impl::ReadSprites(bool sameView, const RectF& view, std::optional<DrawKey>& below) {
   const float viewRight = view.x + view.w, viewTop = view.y + view.h;
-  for (std::size_t i = 0; i < sprites.size(); ++i) {
+  constexpr std::size_t kAhead = 8;  // the renderers are scattered: ask for them early
+  const std::size_t count = sprites.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) __builtin_prefetch(sprites[i + 2 * kAhead]);
+    if (i + kAhead < count) __builtin_prefetch(&sprites[i + kAhead]->transform());
     Tracked& t = spriteStates[i];
     const SpriteState::Change change = t.state.Read(*sprites[i]);
     const SpriteState& s = t.state;
@@ -877,6 +897,12 @@ void Renderer::Impl::DrawTriangles() {
                        indices.data(), static_cast<int>(indices.size()));
     return;
   }
+  if (stripOffset.x != 0 || stripOffset.y != 0)
+    for (SDL_Vertex& v : vertices) {
+      // Exact: no vertex lies left of or above the offset.
+      v.position.x -= static_cast<float>(stripOffset.x);
+      v.position.y -= static_cast<float>(stripOffset.y);
+    }
   // Per square, the triangles whose bounding box meets it, drawn with the square as the clip.
   triangleBounds.clear();
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -893,7 +919,9 @@ void Renderer::Impl::DrawTriangles() {
                               static_cast<int>(std::ceil(x1 - x0)) + 3,
                               static_cast<int>(std::ceil(y1 - y0)) + 3});
   }
-  for (const SDL_Rect& tile : lineTiles) {
+  for (SDL_Rect tile : lineTiles) {
+    tile.x -= stripOffset.x;
+    tile.y -= stripOffset.y;
     tileIndices.clear();
     for (std::size_t t = 0; t < triangleBounds.size(); ++t)
       if (SDL_HasIntersection(&triangleBounds[t], &tile))
@@ -967,20 +995,95 @@ void Renderer::Impl::DrawLine(const LineRenderer& l) {
     DrawTriangles();
   };
   ++drawnLines;
+  float reach = 0;
   if (current->software) {
     float widest = std::max(std::max(l.startWidth, l.endWidth) * pixelsPerUnit, 1.0f) / 2 +
                    std::max(l.haloPixels, 0.0f);
     // Mitred joins reach out up to four times the half width.
-    LineTiles(outputPoints, (n > 2 ? 4 : 1) * widest + 2, frameClip, lineTiles);
+    reach = (n > 2 ? 4 : 1) * widest + 2;
+    LineTiles(outputPoints, reach, frameClip, lineTiles);
+    if (lineTiles.empty()) return;
   }
-  SDL_SetRenderDrawBlendMode(current->renderer,
-                             l.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  // The halo first, fading outwards in rings, then the line itself over it.
-  constexpr int kHaloRings = 3;
-  for (int ring = kHaloRings; ring >= 1; --ring)
-    if (l.haloPixels > 0)
-      strip(l.haloPixels * static_cast<float>(ring) / kHaloRings, 0.5f / (kHaloRings + 1));
-  strip(0, 1);
+  auto strips = [&] {
+    SDL_SetRenderDrawBlendMode(current->renderer,
+                               l.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // The halo first, fading outwards in rings, then the line itself over it.
+    constexpr int kHaloRings = 3;
+    for (int ring = kHaloRings; ring >= 1; --ring)
+      if (l.haloPixels > 0)
+        strip(l.haloPixels * static_cast<float>(ring) / kHaloRings, 0.5f / (kHaloRings + 1));
+    strip(0, 1);
+  };
+  if (!current->software || !l.additive || !SDL_RenderTargetSupported(current->renderer)) {
+    strips();
+    return;
+  }
+  // Light only adds up: the line's own light, drawn once into black and kept, adds to the
+  // frame the very bytes its strips would (the sums clip at white either way).
+  lineLook.assign({cameraPosition.x, cameraPosition.y, pixelsPerUnit, current->box.scale,
+                   current->box.offsetX, current->box.offsetY, static_cast<float>(frameClip.x),
+                   static_cast<float>(frameClip.y), static_cast<float>(frameClip.w),
+                   static_cast<float>(frameClip.h), l.startWidth, l.endWidth, l.haloPixels,
+                   l.startColor.r, l.startColor.g, l.startColor.b, l.startColor.a, l.endColor.r,
+                   l.endColor.g, l.endColor.b, l.endColor.a, l.loop ? 1.0f : 0.0f});
+  for (const Vector2& p : outputPoints) lineLook.insert(lineLook.end(), {p.x, p.y});
+  RenderTarget::KeptLine& kept = current->glowLines[&l];
+  kept.lastUsed = frames;
+  if (!kept.texture || kept.look != lineLook) {
+    // Its own picture starts where nothing of it is left of or above it, on whole pixels, so
+    // every vertex keeps its place relative to the pixel grid (none is moved across zero).
+    float minX = outputPoints[0].x, minY = outputPoints[0].y;
+    for (const Vector2& p : outputPoints) {
+      minX = std::min(minX, p.x);
+      minY = std::min(minY, p.y);
+    }
+    SDL_Rect at{std::max(0, static_cast<int>(std::floor(minX - reach))),
+                std::max(0, static_cast<int>(std::floor(minY - reach))), 0, 0};
+    int right = at.x, bottom = at.y;
+    for (const SDL_Rect& t : lineTiles) {
+      right = std::max(right, t.x + t.w);
+      bottom = std::max(bottom, t.y + t.h);
+    }
+    at.w = right - at.x;
+    at.h = bottom - at.y;
+    if (at.w <= 0 || at.h <= 0) return;
+    if (kept.texture && (kept.at.w != at.w || kept.at.h != at.h)) {
+      SDL_DestroyTexture(kept.texture);
+      kept.texture = nullptr;
+    }
+    if (!kept.texture)
+      kept.texture = SDL_CreateTexture(current->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+    if (!kept.texture) {
+      current->glowLines.erase(&l);
+      strips();
+      return;
+    }
+    SDL_Renderer* r = current->renderer;
+    SDL_SetRenderTarget(r, kept.texture);
+    SDL_RenderSetClipRect(r, nullptr);
+    // Black with full alpha: added light leaves the alpha as it is, and the picture is then
+    // added at full strength.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    stripOffset = {at.x, at.y};
+    strips();
+    stripOffset = {};
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, &frameClip);
+    kept.at = at;
+    kept.tiles = lineTiles;
+    kept.look = lineLook;
+  }
+  SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_ADD);
+  // Only its squares: the rest of its picture adds nothing.
+  for (const SDL_Rect& tile : kept.tiles) {
+    SDL_Rect piece;
+    if (!SDL_IntersectRect(&tile, &kept.at, &piece)) continue;
+    const SDL_Rect from{piece.x - kept.at.x, piece.y - kept.at.y, piece.w, piece.h};
+    SDL_RenderCopy(current->renderer, kept.texture, &from, &piece);
+  }
 }
 
 // ---------------------------------------------------------------- Renderer
@@ -1087,7 +1190,10 @@ void Renderer::FillRect(RectF dst, Color color) {
 }
 
 void Renderer::RedrawEverything() {
-  for (RenderTarget* t : {&impl_->window, &impl_->offscreen}) t->layer.valid = t->frameKept = false;
+  for (RenderTarget* t : {&impl_->window, &impl_->offscreen}) {
+    t->layer.valid = t->frameKept = false;
+    for (auto& [line, kept] : t->glowLines) kept.look.clear();
+  }
 }
 
 int Renderer::lastDrawnSprites() const {

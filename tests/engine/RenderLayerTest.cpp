@@ -178,10 +178,11 @@ TEST_F(RenderLayerTest, EveryKindOfChangeUnderTheMovingSpritesShowsAsWhenDrawnWh
 
 TEST_F(RenderLayerTest, WalkersAndACellThatStartsMovingDrawAsWhenDrawnWhole) {
   ExpectSameAsWhole("the first frame");
-  // The walkers cross the board over the cells frame by frame.
+  // The walkers cross the board over the cells frame by frame, and the glowing line swings.
   for (int frame = 0; frame < 6; ++frame) {
     walker->transform().SetPosition({-1 + 0.11f * frame, -1 + 0.07f * frame, -1});
     flier->transform().SetPosition({1 - 0.13f * frame, 1 - 0.05f * frame, -1});
+    if (frame % 2) line->SetPosition(2, {2.2f - 0.3f * frame, 1.3f + 0.17f * frame, 0});
     ExpectSameAsWhole("the walkers walk on");
   }
   // A cell starts to move: it and everything over it are drawn every frame from now on, and
