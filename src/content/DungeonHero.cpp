@@ -21,6 +21,7 @@
 #include "hero/GameOver.h"
 #include "hero/Player.h"
 #include "presentation/GettingBigger.h"
+#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -165,6 +166,8 @@ void LinkDungeonHero(DungeonRefs& refs) {
     if (*icon && !(*icon)->GetComponent<GettingBigger>()) (*icon)->AddComponent<GettingBigger>();
   if (GameObject* caption = refs.Object("gameover"))
     if (auto* over = caption->GetComponent<GameOver>()) player->gameover = over;
+  // The run the hero plays in: the run controller.
+  if (refs.gameManager) player->run = refs.gameManager->GetComponent<GameManager>();
 
   // The board shows the coat of the chosen cat when it places the hero.
   if (MapManager* map = refs.board ? refs.board->GetComponent<MapManager>() : nullptr) {

@@ -3,6 +3,7 @@
 #include "hero/Player.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
@@ -13,7 +14,6 @@
 #include "engine/Tween.h"
 #include "engine/Tweens.h"
 #include "hero/PlayerScene.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -69,9 +69,7 @@ void Player::Start() {
     a->SetEventHandler("Boring", [this] { Boring(); });
     a->SetEventHandler("Idle", [this] { Idle(); });
     a->SetEventHandler("DieAni", [this] { DieAni(); });
-    a->SetEventHandler("NoMoveDueToDie", [] {
-      if (GameManager::instance) GameManager::instance->NoMoveDueToDie();
-    });
+    a->SetEventHandler("NoMoveDueToDie", [this] { Run().NoMoveDueToDie(); });
   }
   if (SaveManager::instance) {
     pen = SaveManager::instance->pen;
@@ -89,6 +87,12 @@ void Player::Start() {
   }
 }
 
+HeroRun& Player::Run() const {
+  if (HeroRun* wired = run.get()) return *wired;
+  throw std::logic_error(
+      "Player: the hero has no run (Player::run was not set by the scene builder)");
+}
+
 void Player::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
@@ -98,7 +102,7 @@ void Player::OnDestroy() {
 
 void Player::InitPlayer() {
   SetAni(Behavior::Idle);
-  if (GameManager::instance) GameManager::instance->alive = true;
+  Run().SetHeroAlive(true);
   if (SaveManager::instance) hp = maxhp = SaveManager::instance->maxHP;
   RefreshHPText();
 }
@@ -185,14 +189,13 @@ void Player::Dig() {
   }
   // Unscaled, and apart from the scheduled calls that SetAni cancels.
   engine::Tweens::DelayedCall(*this, kDigDeathSeconds, [this] {
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->resultImg && gm->resultImg->activeInHierarchy()) return;
+    if (Run().ResultShown()) return;
     Death();
   }).SetUpdate(engine::TimeKind::Real);
 }
 
 void Player::Eat() {
-  if (fish < 1 || !GameManager::instance || !GameManager::instance->alive) return;
+  if (fish < 1 || !Run().HeroAlive()) return;
   fish -= 1;
   Pop(heart.get(), 1.25f, 1.0f);
   AudioPlay(AudioNum::Eat);
@@ -220,7 +223,7 @@ void Player::MaxHPUP() {
 
 void Player::EatGoldFish() {
   static const std::string kKo = "최고HP 1증가, HP회복", kEn = "Max HP +1, HP recover";
-  DescChange(Pick(kKo, kEn));
+  DescChange(Pick(Run().RunLanguage(), kKo, kEn));
   if (goldfish <= 0) return;
   Grow(heart.get(), kReturnScaleCall, &Player::ReturnScale, kHeartReturnSeconds);
   AudioPlay(AudioNum::MaxHP);

@@ -14,7 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "run/GameManager.h"
+#include "hero/HeroRun.h"
 
 namespace engine {
 class Animator;
@@ -29,12 +29,30 @@ class GameOver;
 
 class Player : public engine::Component {
  public:
-  // The run language, the enemies' kinds and the hero's animation states are the run
-  // controller's and the enemies' own.
-  using Language = GameManager::Language;
+  // The run language is the run's, the enemies' kinds are the enemies' own.
+  using Language = HeroRun::Language;
   using EnemyType = EnemyMove::EnemyType;
-  using Behavior = GameManager::Behavior;
-  // The hero's sounds, indexing `clip`; GameManager::AudioNum repeats 0 to 7.
+  // The hero's animation states, which the run controller also passes to SetAni.
+  enum class Behavior : int {
+    Idle = 0,
+    Up = 1,
+    Right = 2,
+    Left = 3,
+    Down = 4,
+    UpRight = 5,
+    DownRight = 6,
+    UpLeft = 7,
+    DownLeft = 8,
+    Boring = 9,
+    Sleep = 10,
+    Relex = 11,
+    Die = 12,
+    Eat = 13,
+    Smile = 14,
+    Damage = 15,
+    Pray = 16
+  };
+  // The hero's sounds, indexing `clip`.
   enum class AudioNum : int {
     GetItem = 0,
     Eat = 1,
@@ -99,6 +117,8 @@ class Player : public engine::Component {
   engine::Ref<engine::GameObject> askAd;  // the offer panel shown after death
   // The offer card's caption: the scene writes the found piece's words, a death its own.
   engine::Ref<engine::Text> askAdText;
+  // The run the hero plays in, handed over by the scene's builder.
+  engine::Ref<HeroRun> run;
 
   // ---- lifecycle ----
   void Awake() override;
@@ -181,13 +201,16 @@ class Player : public engine::Component {
   void CancelAnimationTimers();
   void Grow(engine::GameObject* icon, const char* returnCall, void (Player::*ret)(), float delay);
   void Pop(engine::GameObject* target, float peak, float rest);
-  // One trade of the shop: `stock` is the article's counter, `price` its price in the run
-  // controller and `refresh` the labels of the stock.
-  void Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)(),
+  // The run the builder handed over; a hero that reaches its run before it was wired fails
+  // here, naming the missing reference.
+  HeroRun& Run() const;
+  // One trade of the shop: `stock` is the article's counter, `article` names its price in the
+  // run and `refresh` the labels of the stock.
+  void Buy(std::int32_t& stock, HeroRun::Article article, void (Player::*refresh)(),
            const engine::Ref<engine::Text>& priceLabel);
   // A purchase without enough fish: the message and a red flash of the article's price.
   void RefusePurchase(const engine::Ref<engine::Text>& priceLabel);
-  void Sell(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)());
+  void Sell(std::int32_t& stock, HeroRun::Article article, void (Player::*refresh)());
 
   struct CardPose {
     engine::Vector3 position, euler;

@@ -11,7 +11,6 @@
 #include "hero/GameOver.h"
 #include "hero/PlayerScene.h"
 #include "presentation/ObjectPooler.h"
-#include "run/GameManager.h"
 #include "run/MultiLanguage.h"
 
 namespace quillavo {
@@ -35,8 +34,8 @@ void Player::Death() {
   }
   // The run's earnings so far (the fish picked up since the last save) are kept.
   if (SaveManager* save = SaveManager::instance.get()) save->SaveAtEndOfFrame();
-  GameManager* gm = GameManager::instance.get();
-  if (gm) gm->alive = false;
+  HeroRun& game = Run();
+  game.SetHeroAlive(false);
   if (gameover) {
     gameover->gameObject().SetActive(true);
     gameover->Gameover();
@@ -46,10 +45,7 @@ void Player::Death() {
     a->SetInteger("Move", 0);
     a->SetTrigger("die");
   }
-  if (gm) {
-    gm->level = 1;
-    gm->gamestart = false;
-  }
+  game.ResetAfterDeath();
   CancelInvoke(kDelayAfterDeathCall);
   Invoke(kDelayAfterDeathCall, kOfferSeconds, [this] { DelayAfterDeath(); });
   if (MapManager* map = MapManager::instance.get()) {

@@ -9,7 +9,6 @@
 #include "engine/Tweens.h"
 #include "hero/PlayerScene.h"
 #include "presentation/GettingBigger.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -51,9 +50,9 @@ void ReturnIconScale(const engine::Ref<engine::GameObject>& icon) {
 
 void Player::DescChange(const std::string& str) {
   if (desc1) {
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->language == GameManager::Language::Japanese && !gm->japaness.empty())
-      desc1->font = gm->japaness;
+    const HeroRun& game = Run();
+    if (game.RunLanguage() == Language::Japanese && !game.JapaneseFont().empty())
+      desc1->font = game.JapaneseFont();
     desc1->gameObject().SetActive(true);
     desc1->text = str;
   }
@@ -119,8 +118,7 @@ void Player::ChangeFakeFlagText() {
 }
 
 void Player::ChangeLevelText() {
-  const std::string caption =
-      "Level : " + std::to_string(GameManager::instance ? GameManager::instance->level : 0);
+  const std::string caption = "Level : " + std::to_string(Run().RunLevel());
   SetLabel(levelText1, caption);
   SetLabel(levelText2, caption);
 }

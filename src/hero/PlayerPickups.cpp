@@ -10,7 +10,6 @@
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "hero/PlayerScene.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -45,7 +44,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
           break;
         case ItemType::MaxHpUp:
           AudioPlay(AudioNum::MaxHP);
-          DescChange(Pick(kMaxHpKo, kMaxHpEn));
+          DescChange(Pick(Run().RunLanguage(), kMaxHpKo, kMaxHpEn));
           maxhp += 1;
           ChangeTotalHPText(std::to_string(maxhp));
           engine::Destroy(&body);
@@ -72,13 +71,13 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
           if (MapManager::instance)
             for (const auto& cell : MapManager::instance->rooms)
               if (cell) cell->ShowMineMark();
-          DescChange(Pick(kMinesKo, kMinesEn));
+          DescChange(Pick(Run().RunLanguage(), kMinesKo, kMinesEn));
           engine::Destroy(&body);
           break;
         case ItemType::BonusHeart:
           AudioPlay(AudioNum::MaxHP);
           HPtoMax(2);
-          DescChange(Pick(kHeartKo, kHeartEn));
+          DescChange(Pick(Run().RunLanguage(), kHeartKo, kHeartEn));
           engine::Destroy(&body);
           break;
         default:  // Fish, and any kind without a rule, stays where it lies
@@ -98,7 +97,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
   if (body.CompareTag("Fish")) {
     AudioPlay(AudioNum::GetItem);
     if (SaveManager::instance) SaveManager::instance->fishAmount += 1;
-    if (GameManager::instance) GameManager::instance->getFishThisMap += 1;
+    Run().CountFishThisMap();
     if (fishobj) {
       engine::Transform* parent = fishobj->transform().parent();
       Pop(parent ? &parent->gameObject() : nullptr, 0.4f, 0.25f);

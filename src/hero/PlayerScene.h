@@ -6,25 +6,22 @@
 
 #include "engine/Object.h"
 #include "engine/Text.h"
-#include "run/GameManager.h"
+#include "hero/HeroRun.h"
 
 namespace quillavo::player_scene {
 
-inline bool Korean() {
-  return GameManager::instance && GameManager::instance->language == GameManager::Language::Korean;
-}
+using Language = HeroRun::Language;
 
-inline const std::string& Pick(const std::string& korean, const std::string& english) {
-  return Korean() ? korean : english;
+inline const std::string& Pick(Language language, const std::string& korean,
+                               const std::string& english) {
+  return language == Language::Korean ? korean : english;
 }
 
 // Texts of the hero's own with a Japanese form, in the run language.
-inline const std::string& Pick3(const std::string& korean, const std::string& english,
-                                const std::string& japanese) {
-  if (Korean()) return korean;
-  const bool japaneseRun =
-      GameManager::instance && GameManager::instance->language == GameManager::Language::Japanese;
-  return japaneseRun ? japanese : english;
+inline const std::string& Pick3(Language language, const std::string& korean,
+                                const std::string& english, const std::string& japanese) {
+  if (language == Language::Korean) return korean;
+  return language == Language::Japanese ? japanese : english;
 }
 
 inline void SetLabel(const engine::Ref<engine::Text>& label, const std::string& value) {

@@ -8,7 +8,6 @@
 #include "engine/Tween.h"
 #include "engine/Tweens.h"
 #include "hero/PlayerScene.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -30,30 +29,28 @@ constexpr float kRefusedSeconds = 0.4f;
 // fish shop
 
 void Player::BuyGoldFish() {
-  Buy(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish, goldfishvalueText);
+  Buy(goldfish, HeroRun::Article::GoldFish, &Player::UpdateGoldFish, goldfishvalueText);
 }
 void Player::BuyCatFlag() {
-  Buy(fakeflag, &GameManager::catFlagValue, &Player::ChangeFakeFlagText, catflagvalueText);
+  Buy(fakeflag, HeroRun::Article::CatFlag, &Player::ChangeFakeFlagText, catflagvalueText);
 }
 void Player::BuyBomb() {
-  Buy(bomb, &GameManager::bombValue, &Player::ChangeBombText, bombvalueText);
+  Buy(bomb, HeroRun::Article::Bomb, &Player::ChangeBombText, bombvalueText);
 }
 void Player::SellGoldFish() {
-  Sell(goldfish, &GameManager::goldfishValue, &Player::UpdateGoldFish);
+  Sell(goldfish, HeroRun::Article::GoldFish, &Player::UpdateGoldFish);
 }
 void Player::SellCatFlag() {
-  Sell(fakeflag, &GameManager::catFlagValue, &Player::ChangeFakeFlagText);
+  Sell(fakeflag, HeroRun::Article::CatFlag, &Player::ChangeFakeFlagText);
 }
 void Player::SellBomb() {
-  Sell(bomb, &GameManager::bombValue, &Player::ChangeBombText);
+  Sell(bomb, HeroRun::Article::Bomb, &Player::ChangeBombText);
 }
 
-void Player::Buy(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)(),
+void Player::Buy(std::int32_t& stock, HeroRun::Article article, void (Player::*refresh)(),
                  const engine::Ref<engine::Text>& priceLabel) {
   StopAudio();
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;  // no prices without the run controller
-  const int cost = gm->*price;
+  const int cost = Run().Price(article);
   if (fish < cost) {
     AudioPlay(AudioNum::Click);
     RefusePurchase(priceLabel);
@@ -67,12 +64,11 @@ void Player::Buy(std::int32_t& stock, int GameManager::*price, void (Player::*re
   UpdateFish();
 }
 
-void Player::Sell(std::int32_t& stock, int GameManager::*price, void (Player::*refresh)()) {
+void Player::Sell(std::int32_t& stock, HeroRun::Article article, void (Player::*refresh)()) {
   StopAudio();
   AudioPlay(AudioNum::Click);
-  GameManager* gm = GameManager::instance.get();
-  if (stock <= 0 || !gm) return;
-  fish += gm->*price;  // the full price back
+  if (stock <= 0) return;
+  fish += Run().Price(article);  // the full price back
   stock -= 1;
   UpdateFish();
   (this->*refresh)();
@@ -80,7 +76,7 @@ void Player::Sell(std::int32_t& stock, int GameManager::*price, void (Player::*r
 }
 
 void Player::RefusePurchase(const engine::Ref<engine::Text>& priceLabel) {
-  DescChange(Pick3(kNoFishKo, kNoFishEn, kNoFishJa));
+  DescChange(Pick3(Run().RunLanguage(), kNoFishKo, kNoFishEn, kNoFishJa));
   engine::Text* label = priceLabel.get();
   if (!label) return;
   if (!priceColor_) priceColor_ = label->color;
@@ -92,15 +88,15 @@ void Player::RefusePurchase(const engine::Ref<engine::Text>& priceLabel) {
 }
 
 void Player::DisableShop() {
-  if (GameManager* gm = GameManager::instance.get()) gm->bonusRoom = false;
+  Run().ClearBonusRoom();
   if (ShopUI) ShopUI->SetActive(false);
   engine::Time::SetTimeScale(1);
 }
 
 void Player::ShowShop() {
-  GameManager* gm = GameManager::instance.get();
+  const HeroRun& game = Run();
   // Closing the shop clears the bonus-room state, so it never opens over the bonus room.
-  if (!gm || !gm->alive || gm->bonusRoom || !ShopUI) return;
+  if (!game.HeroAlive() || game.BonusRoomOpen() || !ShopUI) return;
   AudioPlay(AudioNum::GetItem);
   RefreshPriceText();
   ShopUI->SetActive(true);
@@ -108,11 +104,10 @@ void Player::ShowShop() {
 }
 
 void Player::RefreshPriceText() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
-  SetLabel(goldfishvalueText, std::to_string(gm->goldfishValue));
-  SetLabel(catflagvalueText, std::to_string(gm->catFlagValue));
-  SetLabel(bombvalueText, std::to_string(gm->bombValue));
+  const HeroRun& game = Run();
+  SetLabel(goldfishvalueText, std::to_string(game.Price(HeroRun::Article::GoldFish)));
+  SetLabel(catflagvalueText, std::to_string(game.Price(HeroRun::Article::CatFlag)));
+  SetLabel(bombvalueText, std::to_string(game.Price(HeroRun::Article::Bomb)));
 }
 
 }  // namespace quillavo

@@ -17,7 +17,6 @@
 #include "engine/Tweens.h"
 #include "engine/UISystem.h"
 #include "hero/Player.h"
-#include "home/FindItem.h"
 #include "presentation/Arrow.h"
 #include "presentation/FadeInAfterMinutes.h"
 #include "presentation/HideCanvas.h"
@@ -117,9 +116,6 @@ void GameManager::Awake() {
   ops.Register("GameManager.EnemyTurn", lifetime(), [self](const engine::OperationCall&) {
     if (GameManager* gm = self.get()) gm->StartSequence(kEnemyTurn, gm->EnemyTurn());
   });
-  // The offer panel after a death goes home through the found-piece panel, which may never
-  // have been shown (and so never woken) in this visit.
-  if (FindItem* panel = findItem.get()) panel->RegisterOperations(lifetime());
 }
 
 void GameManager::Start() {
@@ -132,6 +128,28 @@ void GameManager::Start() {
   ChangeLanguage();
   SaveManager* save = SaveManager::instance.get();
   if (save && !save->tutorial) StartTutorial();
+}
+
+void GameManager::ResetAfterDeath() {
+  level = 1;
+  gamestart = false;
+}
+
+bool GameManager::ResultShown() const {
+  engine::GameObject* picture = resultImg.get();
+  return picture && picture->activeInHierarchy();
+}
+
+int GameManager::Price(Article article) const {
+  switch (article) {
+    case Article::GoldFish:
+      return goldfishValue;
+    case Article::CatFlag:
+      return catFlagValue;
+    case Article::Bomb:
+      break;
+  }
+  return bombValue;
 }
 
 void GameManager::OnDestroy() {

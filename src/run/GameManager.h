@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/Template.h"
+#include "hero/HeroRun.h"
+#include "hero/Player.h"
 
 namespace engine {
 class Camera;
@@ -23,14 +24,11 @@ class Tween;
 namespace quillavo {
 
 class Tile;
-class Player;
-class MapManager;
-class EnemyMove;
 class HideCanvas;
 class FadeInAfterMinutes;
-class FindItem;
+class RewardedRun;
 
-class GameManager : public engine::Component {
+class GameManager : public HeroRun {
  public:
   enum class TurnState : int {
     Waiting = 0,
@@ -39,38 +37,8 @@ class GameManager : public engine::Component {
     EnemyTurn = 3,
     EnemyInSight = 4
   };
-  enum class Language : int { Korean = 0, English = 1, Japanese = 2 };
-  // The hero's animation states (shared with Player).
-  enum class Behavior : int {
-    Idle = 0,
-    Up = 1,
-    Right = 2,
-    Left = 3,
-    Down = 4,
-    UpRight = 5,
-    DownRight = 6,
-    UpLeft = 7,
-    DownLeft = 8,
-    Boring = 9,
-    Sleep = 10,
-    Relex = 11,
-    Die = 12,
-    Eat = 13,
-    Smile = 14,
-    Damage = 15,
-    Pray = 16
-  };
-  // The hero's sound numbers (shared with Player).
-  enum class AudioNum : int {
-    GetItem = 0,
-    Eat = 1,
-    Die = 2,
-    Click = 3,
-    StageClear = 4,
-    BonusStage = 5,
-    MaxHP = 6,
-    HolySound = 7
-  };
+  // The hero's animation states, which the walk passes to the hero.
+  using Behavior = Player::Behavior;
 
   // How long a press on a covered cell must be held to lay a guide arrow (real seconds).
   static constexpr float kHoldSeconds = 0.5f;
@@ -85,7 +53,6 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> selectedTile;  // picked by the latest touch
   engine::Ref<Tile> targetTile;                  // the target of the latest walk request
   int targetx = 0, targety = 0;
-  int playerToTargetx = 0, playerToTargety = 0;
   int wayCount = 0;
   int level = 1;
   bool alive = true;
@@ -145,7 +112,8 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> empty;
   engine::Ref<engine::Slider> slider, slider2;
   engine::Ref<engine::GameObject> volumeControl;
-  engine::Ref<FindItem> findItem;
+  // The found-piece panel, shown after the stage's result picture.
+  engine::Ref<RewardedRun> findItem;
 
   // The run level a dungeon visit starts with for the stage level chosen at home: one above
   // the stage up to 13, then six above, so that ghosts come from stage 10 and walking bombs on
@@ -159,8 +127,6 @@ class GameManager : public engine::Component {
   void OnDestroy() override;
 
   // ---- turn loop ----
-  int GetCurrentState() const { return static_cast<int>(currentstate); }
-  void SetCurrentState(int state) { currentstate = static_cast<TurnState>(state); }
   // The board object under a screen point (first "Tile" or "BonusTile"), or nullptr. A touch
   // on a guide arrow removes the arrow and picks nothing.
   engine::GameObject* GetClickObj(engine::Vector2 screenPoint);
@@ -187,7 +153,7 @@ class GameManager : public engine::Component {
   // ---- movement and enemies ----
   void MovePlayer(int x, int y);
   engine::Sequence MovePlayerToTarget();
-  void NoMoveDueToDie();
+  void NoMoveDueToDie() override;
   engine::Sequence EnemyTurn();
 
   // ---- level flow and bonus room ----
@@ -229,6 +195,19 @@ class GameManager : public engine::Component {
   void BombManDescText();
   // The draw-mode switch: spends a pen to open draw mode, or closes it (the pen is kept).
   void DrawMode();
+
+  // ---- the run as the hero sees it ----
+  Language RunLanguage() const override { return language; }
+  const std::string& JapaneseFont() const override { return japaness; }
+  int RunLevel() const override { return level; }
+  bool HeroAlive() const override { return alive; }
+  void SetHeroAlive(bool heroAlive) override { alive = heroAlive; }
+  void ResetAfterDeath() override;
+  bool BonusRoomOpen() const override { return bonusRoom; }
+  void ClearBonusRoom() override { bonusRoom = false; }
+  void CountFishThisMap() override { getFishThisMap += 1; }
+  bool ResultShown() const override;
+  int Price(Article article) const override;
 
  private:
   // The tutorial's button sound.

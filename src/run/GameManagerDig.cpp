@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/AudioManager.h"
+#include "app/RewardedRun.h"
 #include "app/SaveManager.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "engine/Engine.h"
 #include "engine/Tweens.h"
 #include "hero/Player.h"
-#include "home/FindItem.h"
 #include "presentation/CamShake.h"
 #include "presentation/ObjectPooler.h"
 #include "run/GameManagerScene.h"
@@ -132,7 +132,7 @@ void GameManager::ShowResult() {
 
 void GameManager::ShowFindItem() {
   SetShown(resultImg, false);
-  if (FindItem* panel = findItem.get()) panel->gameObject().SetActive(true);
+  if (RewardedRun* panel = findItem.get()) panel->gameObject().SetActive(true);
 }
 
 }  // namespace quillavo

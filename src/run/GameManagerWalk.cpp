@@ -3,7 +3,6 @@
 #include "run/GameManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "app/SaveManager.h"
@@ -25,8 +24,6 @@ void GameManager::MovePlayer(int x, int y) {
   Player* hero = Player::instance.get();
   MapManager* map = MapManager::instance.get();
   if (!hero || !map) return;
-  playerToTargetx = std::abs(x - hero->row);
-  playerToTargety = std::abs(y - hero->col);
   targetx = x;
   targety = y;
   if (x == hero->row && y == hero->col) {

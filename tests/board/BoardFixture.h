@@ -70,6 +70,7 @@ class BoardFixture : public testing_support::ServiceFixture {
       refs.gameManager = &run.gameObject();
       engine::GameObject& body = s.Create("Player");
       hero = &body.AddComponent<Player>();
+      hero->run = &run;
       refs.hero = &body;
     }
     quillavo::BuildDungeonBoard(s, refs);

@@ -116,6 +116,7 @@ class HeroFixture : public testing_support::ServiceFixture {
     auto& controller = run.AddComponent<GameManager>();
     controller.resultImg = &result;
     gm = &controller;
+    refs.gameManager = &run;
 
     engine::GameObject& pool = s.Create("ObjectPooler");
     pool.AddComponent<quillavo::ObjectPooler>(Pools());

@@ -91,7 +91,6 @@ TEST_F(TouchTest, PressOnOpenedCellWalksAtOnce) {
   EXPECT_EQ(gm->wayCount, 3);
   EXPECT_EQ(gm->targetx, homeX + 3);
   EXPECT_EQ(gm->targety, homeY);
-  EXPECT_EQ(gm->playerToTargetx, 3);
   EXPECT_TRUE(map->gowidth);
   EXPECT_GT(hero->transform().position().x, At(homeX, homeY)->transform().position().x)
       << "the walk moves in the frame of the press";
