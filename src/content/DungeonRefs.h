@@ -11,6 +11,9 @@
 
 namespace quillavo {
 
+class FadeInAfterMinutes;
+class Intro;
+
 struct DungeonRefs {
   engine::GameObject* mainCamera = nullptr;
   engine::GameObject* canvas = nullptr;  // the dungeon's main UI canvas
@@ -25,9 +28,20 @@ struct DungeonRefs {
   engine::GameObject* gameManager = nullptr;    // GameManager
   engine::GameObject* statusDisplay = nullptr;  // "UIIcon"
   // Made by the title and enemy builders.
-  engine::GameObject* intro = nullptr;      // the title's objects
-  engine::GameObject* introPlay = nullptr;  // the start control
-  engine::GameObject* cover = nullptr;      // "hidecanvas"
+  engine::GameObject* intro = nullptr;        // the title's objects, its interface among them
+  engine::GameObject* introPlay = nullptr;    // the start control
+  engine::GameObject* cover = nullptr;        // "hidecanvas"
+  engine::GameObject* introCanvas = nullptr;  // "IntroCanvas", the title's overlay
+  Intro* introCat = nullptr;                  // the title's cat and its walk
+  engine::GameObject* chat = nullptr;         // the cat's speech bubble
+  engine::GameObject* cave = nullptr;
+  engine::GameObject* fish1 = nullptr;  // the fish on the cat's way
+  engine::GameObject* fish2 = nullptr;
+  // The title's fade-ins (the band, the two fish, the start control's glow).
+  FadeInAfterMinutes* temp1 = nullptr;
+  FadeInAfterMinutes* temp2 = nullptr;
+  FadeInAfterMinutes* temp3 = nullptr;
+  FadeInAfterMinutes* temp4 = nullptr;
   // Templates made by the enemy builder (the board takes the first two) and by the interface
   // builder (the guide arrow the run controller lays).
   engine::TemplateRef ghost, MoveBomb, pumpkin;

@@ -66,15 +66,15 @@ void BuildTitleWorld(Scene& scene, GameObject& world, DungeonRefs& refs) {
   GameObject& cave = kit::MakeSprite(scene, "cave", "cave", {0, 1.12f, 0}, &world, "Default", 1);
   cave.tag = "StageClear";
   AddTrigger(cave, {12 * kPixel, 10 * kPixel}, {0, 6 * kPixel});
-  refs.objects["cave"] = &cave;
+  refs.cave = &cave;
 
   int n = 0;
-  for (float y : {-kCell, kCell}) {
+  for (auto [y, field] : {std::pair{-kCell, &refs.fish1}, std::pair{kCell, &refs.fish2}}) {
     const std::string name = "fish" + std::to_string(++n);
     GameObject& fish = kit::MakeSprite(scene, name, "fish", {0, y, -0.5f}, &world, "Item", 0);
     fish.tag = "Etc";
     AddTrigger(fish, {12 * kPixel, 8 * kPixel});
-    refs.objects[name] = &fish;
+    *field = &fish;
   }
 
   GameObject& cat =
@@ -89,13 +89,13 @@ void BuildTitleWorld(Scene& scene, GameObject& world, DungeonRefs& refs) {
   GameObject& chat =
       kit::MakeSprite(scene, "chat", "bubble", {0.36f, -0.62f, -5}, &cat, "Effect", 0);
   chat.SetActive(false);
-  refs.objects["introCat"] = &cat;
-  refs.objects["chat"] = &chat;
+  refs.chat = &chat;
 
   auto& walker = cat.AddComponent<Intro>();
+  refs.introCat = &walker;
   walker.chat = &chat;
-  walker.fish1 = refs.Object("fish1");
-  walker.fish2 = refs.Object("fish2");
+  walker.fish1 = refs.fish1;
+  walker.fish2 = refs.fish2;
   walker.cave = &cave;
   if (refs.mainCamera) walker.cam = refs.mainCamera->GetComponent<engine::Camera>();
 }
@@ -117,8 +117,7 @@ FadeInAfterMinutes& FadeInImage(Scene& scene, const std::string& name, GameObjec
 void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   GameObject& canvas = kit::MakeCanvas(scene, "IntroCanvas", kTitleOrder);
   canvas.transform().SetParent(&intro.transform(), false);
-  refs.objects["introUI"] = &intro;
-  refs.objects["IntroCanvas"] = &canvas;
+  refs.introCanvas = &canvas;
 
   // Drawn first, so that the title text and the start control stand on them.
   FadeInAfterMinutes& band = FadeInImage(scene, "temp1", canvas, "", {0.5f, 0.5f}, {0, 158},
@@ -145,11 +144,10 @@ void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   label.gameObject().AddComponent<MultiLanguage>().key = "title.start";
 
   refs.introPlay = &start;
-  refs.objects["introPlay"] = &start;
-  refs.objects["temp1"] = &band.gameObject();
-  refs.objects["temp2"] = &fishLeft.gameObject();
-  refs.objects["temp3"] = &fishRight.gameObject();
-  refs.objects["temp4"] = &glow.gameObject();
+  refs.temp1 = &band;
+  refs.temp2 = &fishLeft;
+  refs.temp3 = &fishRight;
+  refs.temp4 = &glow;
 }
 
 void BuildCover(Scene& scene, DungeonRefs& refs) {
@@ -165,7 +163,6 @@ void BuildCover(Scene& scene, DungeonRefs& refs) {
   // Shown only while a transition runs.
   cover.SetActive(false);
   refs.cover = &cover;
-  refs.objects["hidecanvas"] = &cover;
 }
 
 }  // namespace
@@ -174,7 +171,6 @@ void BuildDungeonTitle(Scene& scene, DungeonRefs& refs) {
   GameObject& intro = scene.Create("intro");
   intro.AddComponent<Panel>("title");
   refs.intro = &intro;
-  refs.objects["intro"] = &intro;
   GameObject& world = scene.Create("introWorld", &intro);
   BuildTitleWorld(scene, world, refs);
   world.transform().SetPosition(kTitleOrigin);
@@ -231,13 +227,12 @@ void LinkDungeonTitle(DungeonRefs& refs) {
   GameManager* run = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;
   if (refs.cover)
     if (auto* hide = refs.cover->GetComponent<HideCanvas>()) {
-      hide->introUI = refs.Object("introUI");
+      hide->introUI = refs.intro;
       LinkCover(*hide, board, run);
     }
   if (refs.mainCamera)
     refs.mainCamera->transform().SetPosition({kTitleOrigin.x, kTitleOrigin.y, kCameraDepth});
-  GameObject* cat = refs.Object("introCat");
-  Intro* walker = cat ? cat->GetComponent<Intro>() : nullptr;
+  Intro* walker = refs.introCat;
   if (!walker) return;
   if (refs.mainCamera) walker->cam = refs.mainCamera->GetComponent<engine::Camera>();
   LinkIntro(*walker, refs.hero ? refs.hero->GetComponent<Player>() : nullptr);

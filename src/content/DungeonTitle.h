@@ -18,9 +18,9 @@ class Player;
 
 // Builds the title's objects and overlay and the cover. Fills refs.intro (the title's world
 // objects), refs.introPlay (the start control, bound to "GameManager.GameStart"), refs.cover
-// ("hidecanvas", shown over everything, hidden until a transition shows it), and
-// refs.objects "introCat", "chat", "fish1", "fish2", "cave", "introUI" (the title's overlay)
-// and "temp1" ... "temp4" (objects carrying FadeInAfterMinutes).
+// ("hidecanvas", shown over everything, hidden until a transition shows it), refs.introCanvas
+// (the title's overlay), refs.introCat with its refs.chat, refs.fish1, refs.fish2 and
+// refs.cave, and refs.temp1 ... refs.temp4 (the title's fade-ins).
 void BuildDungeonTitle(engine::Scene& scene, DungeonRefs& refs);
 // Points the cover's introUI at the title's overlay and the intro at the main camera, links the
 // cover and the intro to the board, the run and the hero, puts the camera over the title's

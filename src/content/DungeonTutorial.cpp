@@ -439,7 +439,7 @@ void LinkDungeonTutorial(DungeonRefs& refs) {
     panel->message = TextOf(refs, "tutoText");
     panel->praise = ObjectOf(refs, "tutoPraise");
     for (const char* hint : {"moveText", "arrowText"}) panel->hints.push_back(ObjectOf(refs, hint));
-    if (GameObject* title = refs.Object("IntroCanvas"))
+    if (GameObject* title = refs.introCanvas)
       panel->behind.push_back(title->GetComponent<engine::Canvas>());
   }
 

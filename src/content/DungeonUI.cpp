@@ -385,11 +385,10 @@ void LinkDungeonUI(DungeonRefs& refs) {
   gm->introPlay = refs.introPlay;
   gm->mm = refs.board;
   gm->UIIcon = refs.statusDisplay;
-  engine::Ref<FadeInAfterMinutes>* fades[] = {&gm->temp1, &gm->temp2, &gm->temp3, &gm->temp4};
-  for (int i = 0; i < 4; ++i) {
-    GameObject* o = refs.Object("temp" + std::to_string(i + 1));
-    *fades[i] = o ? o->GetComponent<FadeInAfterMinutes>() : nullptr;
-  }
+  gm->temp1 = refs.temp1;
+  gm->temp2 = refs.temp2;
+  gm->temp3 = refs.temp3;
+  gm->temp4 = refs.temp4;
   gm->hidecanvas = refs.cover ? refs.cover->GetComponent<HideCanvas>() : nullptr;
   gm->setting = object("setting");
   gm->drawModeOn = object("drawModeOn");

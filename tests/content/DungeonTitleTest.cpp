@@ -42,10 +42,9 @@ TEST_F(DungeonTitleTest, TheRunFindsEveryTitlePieceItNeeds) {
   auto* start = refs.introPlay->GetComponent<Button>();
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->operation, "GameManager.GameStart");
-  for (int i = 1; i <= 4; ++i) {
-    GameObject* o = refs.Object("temp" + std::to_string(i));
-    ASSERT_NE(o, nullptr) << i;
-    auto* fade = o->GetComponent<quillavo::FadeInAfterMinutes>();
+  int i = 0;
+  for (quillavo::FadeInAfterMinutes* fade : {refs.temp1, refs.temp2, refs.temp3, refs.temp4}) {
+    ++i;
     ASSERT_NE(fade, nullptr) << i;
     EXPECT_EQ(fade->image->color.a, 0.0f) << i;
   }
@@ -53,28 +52,32 @@ TEST_F(DungeonTitleTest, TheRunFindsEveryTitlePieceItNeeds) {
   ASSERT_NE(cover, nullptr);
   EXPECT_FALSE(refs.cover->activeSelf());
   EXPECT_EQ(cover->introUI.get(), refs.intro);
-  EXPECT_EQ(refs.Object("cave")->tag, "StageClear");
-  EXPECT_EQ(refs.Object("fish1")->tag, "Etc");
-  EXPECT_EQ(refs.Object("fish2")->tag, "Etc");
-  EXPECT_FALSE(refs.Object("chat")->activeSelf());
+  ASSERT_TRUE(refs.cave && refs.fish1 && refs.fish2 && refs.chat && refs.introCanvas);
+  EXPECT_EQ(refs.cave->tag, "StageClear");
+  EXPECT_EQ(refs.fish1->tag, "Etc");
+  EXPECT_EQ(refs.fish2->tag, "Etc");
+  EXPECT_FALSE(refs.chat->activeSelf());
+  ASSERT_NE(refs.introCat, nullptr);
+  EXPECT_EQ(refs.introCat->fish1.get(), refs.fish1);
+  EXPECT_EQ(refs.introCat->cave.get(), refs.cave);
 }
 
 TEST_F(DungeonTitleTest, TheCatEatsBothFishOnItsWayAndEntersTheCave) {
-  GameObject* cat = refs.Object("introCat");
+  GameObject* cat = &refs.introCat->gameObject();
   Seconds(3.0);
   // A picture of the title for a person to look at, when asked for.
   if (const char* shot = std::getenv("QUILLAVO_TITLE_SHOT")) engine.renderer().SaveScreenshot(shot);
-  EXPECT_FALSE(refs.Object("fish1")->activeSelf());
-  EXPECT_TRUE(refs.Object("chat")->activeSelf());  // the first pause
+  EXPECT_FALSE(refs.fish1->activeSelf());
+  EXPECT_TRUE(refs.chat->activeSelf());  // the first pause
   Seconds(4.0);
-  EXPECT_FALSE(refs.Object("fish2")->activeSelf());
+  EXPECT_FALSE(refs.fish2->activeSelf());
   EXPECT_TRUE(cat->activeSelf());
   Seconds(8.0);
   EXPECT_FALSE(cat->activeSelf());
-  EXPECT_TRUE(refs.Object("cave")->activeSelf());
+  EXPECT_TRUE(refs.cave->activeSelf());
   // The fade-ins have all come in by now.
-  for (int i = 1; i <= 4; ++i)
-    EXPECT_GE(refs.Object("temp" + std::to_string(i))->GetComponent<Image>()->color.a, 0.8f);
+  for (quillavo::FadeInAfterMinutes* fade : {refs.temp1, refs.temp2, refs.temp3, refs.temp4})
+    EXPECT_GE(fade->image->color.a, 0.8f);
 }
 
 }  // namespace
