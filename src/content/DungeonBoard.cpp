@@ -86,7 +86,9 @@ engine::TemplateRef MakeTileTemplate() {
     // for the path search, which reads both for every cell it meets.
     auto& tile = o.AddComponent<Tile>();
     auto& base = AddRenderer(o, "tile_box", "Default", 0);
-    o.AddComponent<engine::BoxCollider2D>(Vector2{kCellSize, kCellSize}).isTrigger = true;
+    auto& shape = o.AddComponent<engine::BoxCollider2D>(Vector2{kCellSize, kCellSize});
+    shape.isTrigger = true;
+    shape.isStatic = true;  // moved only when the pool hands the cell out
 
     GameObject& selected = Child(scene, o, "Selected", "tile_selected", 4, true);
     selected.GetComponent<engine::SpriteRenderer>()->color = Color(1, 1, 1, 0);
@@ -178,7 +180,8 @@ void BuildDungeonBoard(Scene& scene, DungeonRefs& refs) {
   // builds its first grid.
   GameObject& poolerObject = scene.Create("ObjectPooler");
   std::vector<ObjectPooler::Pool> pools{
-      {"room", MakeTileTemplate(), kRoomPoolSize},
+      // Cells are made as a board first asks for them: a small stage keeps only what it uses.
+      {"room", MakeTileTemplate(), kRoomPoolSize, true},
       {"explosion", MakeEffectTemplate("explosion", "explosion_", 6, true), kEffectPoolSize},
       {"dust", MakeEffectTemplate("dust", "dust_", 5, true), kEffectPoolSize},
       {"appearArrow", MakeEffectTemplate("appearArrow", "appear_arrow_", 4, true), kEffectPoolSize},

@@ -1,5 +1,6 @@
-// The base of the 2D collision shapes: an offset in the object's space, a trigger flag, and
-// the bookkeeping that puts the shape into the physics world while it is shown.
+// The base of the 2D collision shapes: an offset in the object's space, a trigger flag, a mark
+// for shapes that seldom move, and the bookkeeping that puts the shape into the physics world
+// while it is shown.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,11 @@ class Collider2D : public Component {
  public:
   Vector2 offset;
   bool isTrigger = false;
+  // Set by a builder, before the collider is first shown, for a shape that seldom moves (the
+  // cells of a board): physics then looks at it again only when its transform or an
+  // ancestor's changes, or when it is shown again, instead of at every step. Its own fields
+  // (offset, size, trigger flag, ...) are to be changed only while it is hidden.
+  bool isStatic = false;
 
   ~Collider2D() override;
 

@@ -1,11 +1,20 @@
-// Physics2D: Box2D bodies that follow the colliders' transforms, exact overlap tests on the
-// contacts Box2D finds, trigger delivery, and point and box queries through the broad phase.
+// Physics2D: Box2D bodies for the colliders that move, a grid for the ones that stand still,
+// exact overlap tests on the candidates both give, trigger delivery, and point and box queries
+// over both.
 //
-// Every fixture is a Box2D sensor, so Box2D never pushes bodies apart; it only keeps the broad
-// phase and the list of candidate contacts (which already obeys "at least one body is
-// dynamic"). Box2D pads polygons with a skin, so its "touching" is a little generous; each
-// candidate is confirmed with an exact test that asks for a real overlap, which keeps
-// neighbouring cells of a grid apart.
+// Only a collider with an enabled rigidbody (on its object or above) has a Box2D body. Every
+// fixture is a sensor, so Box2D never pushes bodies apart; it only keeps the broad phase and
+// the candidate contacts between moving bodies (which already obeys "at least one body is
+// dynamic"). A collider that stands still is placed exactly as a body would place it (the same
+// Box2D shape and transform, so the same tests give the same answers to the last bit) and filed
+// in a grid; only a dynamic body meets it, and each step looks for those meetings in the grid
+// around every dynamic body. Box2D pads polygons with a skin, so its "touching" is a little
+// generous; each candidate is confirmed with an exact test that asks for a real overlap, which
+// keeps neighbouring cells of a grid apart.
+//
+// Still colliders marked static are not looked at every step: only when a transform they hang
+// from (their own or an ancestor's, all watched) has changed, or a rigidbody has come or gone
+// on one of those.
 #include "engine/Physics2D.h"
 
 #include <box2d/box2d.h>
@@ -19,10 +28,15 @@
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Rigidbody2D.h"
+#include "engine/SpatialHash.h"
 
 namespace engine {
 
 namespace {
+
+// The side of a bucket of the grid of still shapes, in world units (a little over a board cell,
+// so a point meets a handful of cells).
+constexpr float kGridBucket = 0.5f;
 
 // Shapes that come closer than this without cutting deeper count as touching, not overlapping.
 constexpr float kTouchTolerance = 1e-4f;
@@ -160,6 +174,19 @@ struct PhysicsEntry {
   ColliderShape shape;
   bool trigger = false;
   std::uint64_t syncedAt = 0;
+  // A collider that stands still has no body: its shape is placed here (hasShape is false for
+  // one too thin to be found, as a body would have no fixture) and filed in the grid.
+  bool inGrid = false;
+  bool hasShape = false;
+  b2Transform xf;
+  b2PolygonShape polygon;
+  b2CircleShape circle;
+  SpatialHash<PhysicsEntry>::Span span;
+  // The last search that met it, so a search that meets it in several buckets takes it once.
+  std::uint64_t searchMark = 0;
+  // Which of the two sync lists it is on (the watched one: still and marked static), and where.
+  bool watched = false;
+  std::size_t listSlot = 0;
 };
 
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
@@ -172,6 +199,13 @@ struct Physics2D::Impl {
 
   b2World world{b2Vec2(0, 0)};
   std::vector<std::unique_ptr<PhysicsEntry>> entries;
+  // The entries synced at every step, and the still, static ones synced only after a watched
+  // transform or rigidbody changed.
+  std::vector<PhysicsEntry*> everyStep, onWatch;
+  std::uint64_t watchedChangesSeen = 0;
+  bool watchedStale = false;
+  SpatialHash<PhysicsEntry> grid{kGridBucket};
+  std::uint64_t searches = 0;
   std::vector<Rigidbody2D*> rigidbodies;
   std::uint64_t nextSerial = 1;
   // Bumped whenever a rigidbody comes or goes: colliders then look up theirs again.
@@ -187,10 +221,22 @@ struct Physics2D::Impl {
     return reinterpret_cast<PhysicsEntry*>(f->GetUserData().pointer);
   }
 
+  // The placed shape in the entry's own frame (null when it has none), and that frame.
+  static const b2Shape* ShapePart(const PhysicsEntry& e) {
+    if (!e.inGrid) return e.fixture ? e.fixture->GetShape() : nullptr;
+    if (!e.hasShape) return nullptr;
+    if (e.key.kind == ColliderShape::Kind::Box) return &e.polygon;
+    return &e.circle;
+  }
+  static const b2Transform& FrameOf(const PhysicsEntry& e) {
+    return e.inGrid ? e.xf : e.body->GetTransform();
+  }
+
+  // Only for an entry with a shape.
   static WorldShape ShapeOf(const PhysicsEntry& e) {
     WorldShape s;
-    const b2Transform& xf = e.body->GetTransform();
-    const b2Shape* shape = e.fixture->GetShape();
+    const b2Transform& xf = FrameOf(e);
+    const b2Shape* shape = ShapePart(e);
     if (shape->GetType() == b2Shape::e_circle) {
       auto* c = static_cast<const b2CircleShape*>(shape);
       s.circle = true;
@@ -274,34 +320,89 @@ struct Physics2D::Impl {
     }
   }
 
+  // Makes the Box2D shape of the key in `polygon` or `circle`; false for a shape too thin to
+  // be found.
+  static bool MakeShape(const ShapeKey& key, b2PolygonShape& polygon, b2CircleShape& circle) {
+    if (key.kind == ColliderShape::Kind::Box) {
+      if (key.hx < kMinExtent || key.hy < kMinExtent) return false;
+      polygon.SetAsBox(key.hx, key.hy, b2Vec2(key.cx, key.cy), key.angle);
+      return true;
+    }
+    if (key.radius < kMinExtent) return false;
+    circle.m_p.Set(key.cx, key.cy);
+    circle.m_radius = key.radius;
+    return true;
+  }
+
   void BuildFixture(PhysicsEntry& e, const ShapeKey& key) {
     e.key = key;
     e.fixture = nullptr;
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    if (!MakeShape(key, polygon, circle)) return;
     b2FixtureDef def;
     def.isSensor = true;
     def.density = 0;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
-    if (key.kind == ColliderShape::Kind::Box) {
-      if (key.hx < kMinExtent || key.hy < kMinExtent) return;
-      b2PolygonShape box;
-      box.SetAsBox(key.hx, key.hy, b2Vec2(key.cx, key.cy), key.angle);
-      def.shape = &box;
-      e.fixture = e.body->CreateFixture(&def);
-    } else {
-      if (key.radius < kMinExtent) return;
-      b2CircleShape circle;
-      circle.m_p.Set(key.cx, key.cy);
-      circle.m_radius = key.radius;
+    if (key.kind == ColliderShape::Kind::Box)
+      def.shape = &polygon;
+    else
       def.shape = &circle;
-      e.fixture = e.body->CreateFixture(&def);
+    e.fixture = e.body->CreateFixture(&def);
+  }
+
+  static SpatialHash<PhysicsEntry>::Box GridBox(const b2AABB& box) {
+    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y};
+  }
+
+  // Places a still collider in the grid, giving up its body if it had one.
+  void PlaceStill(PhysicsEntry& e, const Pose& pose, const ShapeKey& key) {
+    if (e.body) {
+      world.DestroyBody(e.body);
+      e.body = nullptr;
+      e.fixture = nullptr;
+    } else if (e.inGrid && pose == e.pose && key == e.key) {
+      return;
     }
+    e.inGrid = true;
+    e.kind = BodyKind::Static;
+    e.pose = pose;
+    e.key = key;
+    e.xf = b2Transform(b2Vec2(pose.x, pose.y), b2Rot(pose.angle));
+    e.hasShape = MakeShape(key, e.polygon, e.circle);
+    if (!e.hasShape) {
+      grid.Remove(&e, e.span);
+      return;
+    }
+    b2AABB box;
+    ShapePart(e)->ComputeAABB(&box, e.xf, 0);
+    grid.Place(&e, e.span, GridBox(box));
+  }
+
+  void LeaveGrid(PhysicsEntry& e) {
+    if (!e.inGrid) return;
+    grid.Remove(&e, e.span);
+    e.inGrid = false;
+    e.hasShape = false;
+  }
+
+  // Calls visit(entry) once for every still entry with a shape whose grid buckets meet the box.
+  template <class Visit>
+  void ForEachStillNear(const b2AABB& box, Visit&& visit) {
+    const std::uint64_t search = ++searches;
+    grid.ForEachNear(GridBox(box), [&](PhysicsEntry* e) {
+      if (e->searchMark == search) return;
+      e->searchMark = search;
+      if (e->hasShape) visit(*e);
+    });
   }
 
   // True when nothing the body is built from has changed since its last sync, so a sync would
   // find the same pose, shape and kind.
   bool Unchanged(PhysicsEntry& e, const ColliderShape& shape) const {
-    return e.body && e.trigger == e.collider->isTrigger && SameShape(e.shape, shape) &&
-           DesiredKind(e) == e.kind && e.collider->transform().placementStamp() <= e.syncedAt;
+    return (e.body || e.inGrid) && e.trigger == e.collider->isTrigger &&
+           SameShape(e.shape, shape) && DesiredKind(e) == e.kind &&
+           e.collider->transform().placementStamp() <= e.syncedAt;
   }
 
   void Sync(PhysicsEntry& e, const ColliderShape& shape, ParentCache& cache) {
@@ -312,6 +413,11 @@ struct Physics2D::Impl {
     ShapeKey key;
     Measure(*e.collider, shape, cache, pose, key);
     BodyKind kind = DesiredKind(e);
+    if (kind == BodyKind::Static) {
+      PlaceStill(e, pose, key);
+      return;
+    }
+    LeaveGrid(e);
     if (!e.body) {
       b2BodyDef def;
       def.type = ToBox2D(kind);
@@ -343,11 +449,60 @@ struct Physics2D::Impl {
     }
   }
 
+  void AddToList(PhysicsEntry& e, bool watched) {
+    std::vector<PhysicsEntry*>& list = watched ? onWatch : everyStep;
+    e.watched = watched;
+    e.listSlot = list.size();
+    list.push_back(&e);
+  }
+
+  void RemoveFromList(PhysicsEntry& e) {
+    std::vector<PhysicsEntry*>& list = e.watched ? onWatch : everyStep;
+    const std::size_t slot = e.listSlot;
+    if (slot + 1 != list.size()) {
+      list[slot] = list.back();
+      list[slot]->listSlot = slot;
+    }
+    list.pop_back();
+  }
+
+  // A collider belongs on the watched list while it stands still in the grid and is marked
+  // static; its transform and every ancestor's are then watched, so a move is noticed.
+  static bool BelongsOnWatch(const PhysicsEntry& e) { return e.inGrid && e.collider->isStatic; }
+  static void WatchPlacement(const PhysicsEntry& e) {
+    for (Transform* t = &e.collider->transform(); t; t = t->parent()) t->Watch();
+  }
+
+  // Syncs the entries of a list; those that now belong on the other list are set aside in
+  // `moving`.
+  void SyncList(const std::vector<PhysicsEntry*>& list, ParentCache& cache,
+                std::vector<PhysicsEntry*>& moving) {
+    for (PhysicsEntry* e : list) {
+      const ColliderShape shape = e->collider->LocalShape();
+      if (!Unchanged(*e, shape)) {
+        Sync(*e, shape, cache);
+        // Its ancestors may be new (a new parent): they are watched from now on too.
+        if (BelongsOnWatch(*e)) WatchPlacement(*e);
+      }
+      if (BelongsOnWatch(*e) != e->watched) moving.push_back(e);
+    }
+  }
+
   void SyncAll() {
     ParentCache cache;
-    for (auto& e : entries) {
-      const ColliderShape shape = e->collider->LocalShape();
-      if (!Unchanged(*e, shape)) Sync(*e, shape, cache);
+    std::vector<PhysicsEntry*> moving;
+    SyncList(everyStep, cache, moving);
+    if (watchedStale || watchedChangesSeen != Transform::watchedChangeCount()) {
+      // Read before the sync, which may watch more transforms but moves none.
+      watchedChangesSeen = Transform::watchedChangeCount();
+      SyncList(onWatch, cache, moving);
+      watchedStale = false;
+    }
+    for (PhysicsEntry* e : moving) {
+      RemoveFromList(*e);
+      const bool watch = BelongsOnWatch(*e);
+      if (watch) WatchPlacement(*e);
+      AddToList(*e, watch);
     }
     syncedChangeCount = Transform::changeCount();
     stale = false;
@@ -396,6 +551,10 @@ std::size_t Physics2D::colliderCount() const {
   return impl_->entries.size();
 }
 
+std::size_t Physics2D::bodyCount() const {
+  return static_cast<std::size_t>(impl_->world.GetBodyCount());
+}
+
 void Physics2D::Track(Collider2D& collider, bool shown) {
   Impl& m = *impl_;
   if (shown) {
@@ -406,6 +565,7 @@ void Physics2D::Track(Collider2D& collider, bool shown) {
     e->serial = m.nextSerial++;
     collider.tracker_ = this;
     collider.trackSlot_ = m.entries.size();
+    m.AddToList(*e, false);
     m.entries.push_back(std::move(e));
     m.stale = true;
     return;
@@ -414,6 +574,8 @@ void Physics2D::Track(Collider2D& collider, bool shown) {
   std::size_t slot = collider.trackSlot_;
   PhysicsEntry& e = *m.entries[slot];
   if (e.body) m.world.DestroyBody(e.body);
+  m.LeaveGrid(e);
+  m.RemoveFromList(e);
   std::uint64_t serial = e.serial;
   std::erase_if(m.overlaps,
                 [serial](const Impl::Pair& p) { return p.first == serial || p.second == serial; });
@@ -430,6 +592,8 @@ void Physics2D::Track(Rigidbody2D& body, bool shown) {
   Impl& m = *impl_;
   ++m.rigidbodyGeneration;
   m.stale = true;
+  // Only a still collider on this object or below it can be made to move by it.
+  if (body.transform().watched()) m.watchedStale = true;
   if (shown) {
     if (body.tracker_) return;
     body.tracker_ = this;
@@ -466,6 +630,23 @@ void Physics2D::Step() {
     now.insert(pair);
     if (!m.overlaps.count(pair)) began.emplace_back(a, b);
   }
+  // Dynamic bodies against the still colliders around them (a kinematic body meets none).
+  for (b2Body* body = m.world.GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() != b2_dynamicBody) continue;
+    PhysicsEntry* mover = reinterpret_cast<PhysicsEntry*>(body->GetUserData().pointer);
+    if (!mover || !mover->fixture) continue;
+    const WorldShape moving = Impl::ShapeOf(*mover);
+    m.ForEachStillNear(mover->fixture->GetAABB(0), [&](PhysicsEntry& still) {
+      if (!mover->key.trigger && !still.key.trigger) return;
+      if (!Overlap(moving, Impl::ShapeOf(still))) return;
+      PhysicsEntry* a = mover;
+      PhysicsEntry* b = &still;
+      if (a->serial > b->serial) std::swap(a, b);
+      Impl::Pair pair{a->serial, b->serial};
+      now.insert(pair);
+      if (!m.overlaps.count(pair)) began.emplace_back(a, b);
+    });
+  }
   m.overlaps = std::move(now);
   std::sort(began.begin(), began.end(), [](const auto& x, const auto& y) {
     return std::pair(x.first->serial, x.second->serial) <
@@ -500,8 +681,9 @@ bool Physics2D::Contains(const Collider2D& collider, Vector2 point) {
   if (collider.tracker_ != this) return false;
   Impl& m = *impl_;
   m.SyncIfMoved();
-  PhysicsEntry& e = *m.entries[collider.trackSlot_];
-  return e.fixture && e.fixture->TestPoint(b2Vec2(point.x, point.y));
+  const PhysicsEntry& e = *m.entries[collider.trackSlot_];
+  const b2Shape* shape = Impl::ShapePart(e);
+  return shape && shape->TestPoint(Impl::FrameOf(e), b2Vec2(point.x, point.y));
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
@@ -520,6 +702,9 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask
   box.lowerBound.Set(point.x - kMinExtent, point.y - kMinExtent);
   box.upperBound.Set(point.x + kMinExtent, point.y + kMinExtent);
   m.world.QueryAABB(&query, box);
+  m.ForEachStillNear(box, [&](PhysicsEntry& e) {
+    if (Impl::ShapePart(e)->TestPoint(e.xf, query.point)) query.hits.push_back(&e);
+  });
   return m.Sorted(query.hits, layerMask);
 }
 
@@ -549,6 +734,9 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, 
     box.upperBound = b2Max(box.upperBound, query.shape.vertices[i]);
   }
   m.world.QueryAABB(&query, box);
+  m.ForEachStillNear(box, [&](PhysicsEntry& e) {
+    if (Overlap(query.shape, Impl::ShapeOf(e))) query.hits.push_back(&e);
+  });
   return m.Sorted(query.hits, layerMask);
 }
 

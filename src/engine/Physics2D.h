@@ -2,8 +2,11 @@
 //
 // Transforms drive bodies, never the other way round. Every step brings each collider's body up
 // to date with its world placement and shape (a collider whose transform, ancestors included,
-// and shape have not changed keeps its body as it is), lets the physics world find the
-// contacts, then calls OnTriggerEnter2D on both objects of every trigger contact that began.
+// and shape have not changed keeps its body as it is; one marked static is looked at only
+// when a transform it hangs from has changed), lets the physics world find the contacts, then
+// calls OnTriggerEnter2D on both objects of every trigger contact that began. Only colliders
+// that move (an enabled Rigidbody2D on them or above) have a body in the physics engine; the
+// ones that stand still are kept in a grid, with the same answers.
 // Shapes overlap only when they truly cut into each other: shapes that merely touch along an
 // edge (neighbouring cells of a grid) neither meet nor fire.
 #pragma once
@@ -46,8 +49,10 @@ class Physics2D {
                                          int layerMask = -1);
   Collider2D* OverlapBox(Vector2 center, Vector2 size, float angle = 0, int layerMask = -1);
 
-  // How many colliders are in the world now.
+  // How many colliders are in the world now, and how many of them have a Box2D body (those
+  // that move: the ones that stand still are kept in a grid instead).
   std::size_t colliderCount() const;
+  std::size_t bodyCount() const;
   // True when the collider is in the world and its shape contains the point.
   bool Contains(const Collider2D& collider, Vector2 point);
 

@@ -69,6 +69,12 @@ class Transform {
   // The latest change stamp of this transform and its ancestors: the world placement has not
   // changed since a moment at which changeCount() was at least this.
   std::uint64_t placementStamp() const;
+  // A watched transform counts its changes in watchedChangeCount() too, so a cache that
+  // follows many transforms that seldom move (physics, for the shapes that stand still) learns
+  // that one of them has moved without looking at each. Once watched, always watched.
+  void Watch() { watched_ = true; }
+  bool watched() const { return watched_; }
+  static std::uint64_t watchedChangeCount() { return watchedChangeCount_; }
 
  private:
   friend class GameObject;
@@ -81,8 +87,13 @@ class Transform {
   Vector3 localEuler_{};
   Vector3 localScale_{1, 1, 1};
   std::uint64_t stamp_ = 0;
+  bool watched_ = false;
   static inline std::uint64_t changeCount_ = 0;
-  void Touch() { stamp_ = ++changeCount_; }
+  static inline std::uint64_t watchedChangeCount_ = 0;
+  void Touch() {
+    stamp_ = ++changeCount_;
+    if (watched_) ++watchedChangeCount_;
+  }
 };
 
 }  // namespace engine

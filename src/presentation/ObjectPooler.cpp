@@ -28,19 +28,27 @@ void ObjectPooler::OnDestroy() {
   if (instance.get() == this) instance.Reset();
 }
 
+GameObject& ObjectPooler::MakeCopy(const engine::Template& prefab) {
+  GameObject& copy = engine::Instantiate(prefab, Vector3{0, 1000, 0}, Vector3{});
+  copy.SetActive(false);
+  copy.transform().SetParent(&transform(), true);
+  return copy;
+}
+
 engine::Sequence ObjectPooler::MakeObjects() {
   poolDictionary.clear();
+  unmade_.clear();
   // A copy, so that the scene may change the list while the building waits between frames.
   const std::vector<Pool> toBuild = pools;
   for (const Pool& pool : toBuild) {
     // Tags are distinct within a scene; a repeated one is a setup error that ends the building.
     if (poolDictionary.count(pool.tag)) co_return;
     std::deque<Ref<GameObject>> queue;
-    for (int i = 0; pool.prefab && i < pool.size; ++i) {
-      GameObject& copy = engine::Instantiate(*pool.prefab, Vector3{0, 1000, 0}, Vector3{});
-      copy.SetActive(false);
-      copy.transform().SetParent(&transform(), true);
-      queue.emplace_back(&copy);
+    if (pool.madeWhenAsked) {
+      if (pool.prefab && pool.size > 0) unmade_[pool.tag] = {pool.prefab, pool.size};
+    } else {
+      for (int i = 0; pool.prefab && i < pool.size; ++i)
+        queue.emplace_back(&MakeCopy(*pool.prefab));
     }
     poolDictionary.emplace(pool.tag, std::move(queue));
     co_await engine::NextFrame{};
@@ -51,6 +59,15 @@ GameObject* ObjectPooler::HandOut(const std::string& tag) {
   auto it = poolDictionary.find(tag);
   if (it == poolDictionary.end()) return nullptr;
   auto& queue = it->second;
+  // Until all its copies are made, such a pool hands out a new one: the one that would have
+  // been next in line had they all been made at the start.
+  if (auto unmade = unmade_.find(tag); unmade != unmade_.end()) {
+    GameObject& copy = MakeCopy(*unmade->second.prefab);
+    if (--unmade->second.left == 0) unmade_.erase(unmade);
+    copy.SetActive(true);
+    queue.emplace_back(&copy);
+    return &copy;
+  }
   // An object destroyed from outside the pool leaves it; the pool never makes a replacement.
   while (!queue.empty() && !queue.front()) queue.pop_front();
   if (queue.empty()) return nullptr;

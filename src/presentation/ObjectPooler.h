@@ -1,6 +1,9 @@
 // ObjectPooler: pools of hidden, reused objects (board cells, blasts, markers, dust), built
-// over the first frames of the scene and handed out by tag. Pools never grow: when every
-// object of a pool is out, the one handed out longest ago is moved and shown again.
+// over the first frames of the scene and handed out by tag. Pools never grow past their size:
+// when every object of a pool is out, the one handed out longest ago is moved and shown again.
+// A pool may make its objects as they are first asked for instead of all at the start, so a
+// scene keeps only as many as it uses (the cells of a small board); they are handed out in
+// the same order either way.
 #pragma once
 
 #include <deque>
@@ -22,6 +25,7 @@ class ObjectPooler : public engine::Component {
     std::string tag;             // compared exactly, case-sensitive
     engine::TemplateRef prefab;  // the template copied
     int size = 0;                // the number of copies
+    bool madeWhenAsked = false;  // copies made as they are first handed out, up to `size`
   };
 
   ObjectPooler() = default;
@@ -54,7 +58,17 @@ class ObjectPooler : public engine::Component {
   void DisableAll();
 
  private:
-  // Takes the front object of the tag's pool, shows it and moves it to the back.
+  // A pool that makes its objects when asked: its template, and how many it may still make.
+  struct Unmade {
+    engine::TemplateRef prefab;
+    int left = 0;
+  };
+  std::map<std::string, Unmade> unmade_;
+
+  // A hidden copy of the template, a child of the pooler.
+  engine::GameObject& MakeCopy(const engine::Template& prefab);
+  // Takes the front object of the tag's pool (or, while a pool asked for it has copies left to
+  // make, a new one), shows it and moves it to the back.
   engine::GameObject* HandOut(const std::string& tag);
 };
 

@@ -3,6 +3,9 @@
 // timed-bomb templates, and the door and cross figures.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "board/BombTimer.h"
 #include "board/Item.h"
 #include "board/ItemDatabase.h"
@@ -88,6 +91,41 @@ TEST_F(DungeonBoardTest, PoolsComeInOrderAndTheBoardBuildsOnTheFirstFrame) {
     EXPECT_EQ(frames->whenDone, engine::FrameEffect::WhenDone::Hide);
     EXPECT_FALSE(frames->frames.empty());
   }
+}
+
+// The cells' floor pictures after the board is built twice, as a visit builds it (the scene's
+// own start, then the start control), and how many cells the pool made.
+struct TwoBuilds {
+  std::vector<std::string> floors;
+  int cells = 0;
+};
+
+TwoBuilds BuildTheBoardTwice(bool cellsMadeWhenAsked) {
+  engine::Engine engine;
+  DungeonRefs refs;
+  engine.BeginBatch();
+  quillavo::BuildDungeonBoard(engine.activeScene(), refs);
+  refs.pooler->GetComponent<quillavo::ObjectPooler>()->pools[0].madeWhenAsked = cellsMadeWhenAsked;
+  quillavo::LinkDungeonBoard(refs);
+  engine.EndBatch();
+  engine.Step();
+  auto* map = refs.board->GetComponent<MapManager>();
+  map->StartAGame();
+  TwoBuilds out;
+  for (int x = 0; x < map->width; ++x)
+    for (int y = 0; y < map->height; ++y)
+      out.floors.push_back(map->GetTile(x, y)->normalTile->name);
+  for (engine::GameObject* child : refs.pooler->transform().children())
+    if (child->GetComponent<Tile>()) ++out.cells;
+  return out;
+}
+
+TEST(DungeonBoardPoolTest, CellsAreMadeAsTheBoardAsksAndShowTheFloorsOfAFullPool) {
+  const TwoBuilds full = BuildTheBoardTwice(false);
+  const TwoBuilds asked = BuildTheBoardTwice(true);
+  EXPECT_EQ(full.cells, 65 * 65);
+  EXPECT_EQ(asked.cells, 2 * 20 * 20) << "two boards of 20 x 20 cells";
+  EXPECT_EQ(asked.floors, full.floors);
 }
 
 TEST_F(DungeonBoardTest, ACellHasItsChildrenPicturesAndAOneCellTouchShape) {

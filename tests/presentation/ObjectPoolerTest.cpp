@@ -107,6 +107,43 @@ TEST_F(ObjectPoolerTest, TheOldestObjectIsReusedWhenAllAreOut) {
   EXPECT_EQ(pooler.poolDictionary.at("a").front().get(), got[1]);
 }
 
+TEST_F(ObjectPoolerTest, APoolMadeWhenAskedHandsOutWhatAPoolMadeAtTheStartWould) {
+  // Copies named in the order they are made, as board cells take their floor picture.
+  auto numbered = [](const std::string& prefix) {
+    auto t = std::make_shared<Template>();
+    auto made = std::make_shared<int>(0);
+    t->build = [prefix, made](Scene& scene) -> GameObject& {
+      return scene.Create(prefix + std::to_string((*made)++));
+    };
+    return TemplateRef(t);
+  };
+  ObjectPooler& pooler =
+      MakePooler({{"early", numbered("e"), 3}, {"late", numbered("l"), 3, true}});
+  engine.Step();
+  ASSERT_EQ(pooler.poolDictionary.size(), 2u);
+  EXPECT_TRUE(pooler.poolDictionary.at("late").empty()) << "nothing made before it is asked";
+  EXPECT_EQ(pooler.transform().childCount(), 3);
+
+  const char* expected[] = {"0", "1", "2", "0", "1", "2", "0"};
+  for (int i = 0; i < 7; ++i) {
+    const Vector3 at{float(i), 1, 0};
+    GameObject* early = pooler.GetSpawnFromPool("early", at);
+    GameObject* late = pooler.GetSpawnFromPool("late", at);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(early->name, std::string("e") + expected[i]);
+    EXPECT_EQ(late->name, std::string("l") + expected[i]);
+    EXPECT_TRUE(late->activeSelf());
+    EXPECT_EQ(late->transform().parent(), &pooler.transform());
+    ExpectNear(late->transform().position(), at);
+    if (i == 1) {
+      EXPECT_EQ(pooler.poolDictionary.at("late").size(), 2u) << "two asked, two made";
+    }
+  }
+  // It never grows past its size.
+  EXPECT_EQ(pooler.poolDictionary.at("late").size(), 3u);
+  EXPECT_EQ(pooler.transform().childCount(), 6);
+}
+
 TEST_F(ObjectPoolerTest, PlainSpawnFlattensZAndKeepsTheRotation) {
   ObjectPooler& pooler = OnePool(1);
   GameObject& only = pooler.transform().GetChild(0).gameObject();
