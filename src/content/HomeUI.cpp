@@ -8,6 +8,7 @@
 #include "app/GetRankingRealTime.h"
 #include "app/SaveManager.h"
 #include "app/Texts.h"
+#include "board/BoardGeometry.h"
 #include "content/FurnitureCatalogue.h"
 #include "content/HomeRefs.h"
 #include "content/SceneKit.h"
@@ -412,7 +413,8 @@ void BuildChoose(Scene& scene, GameObject& canvas, HomeRefs& refs, engine::Image
   GameObject& grid =
       kit::MakeElement(scene, "choices", *p.card, {0.5f, 0.5f}, {0, -22}, {1160, 540});
   engine::Assets& assets = engine::Engine::Get().assets();
-  for (int i = 0; i < 16; ++i) {
+  // One choice per stage level, from 0 to the highest, in two rows of eight.
+  for (int i = 0; i <= kHighestStage; ++i) {
     const Vector2 at{-507.0f + 144.8f * static_cast<float>(i % 8), i < 8 ? 134.0f : -134.0f};
     GameObject& button =
         kit::MakeButton(scene, "choose" + std::to_string(i), grid, "ChooseItem.GoToStage",

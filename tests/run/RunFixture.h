@@ -70,7 +70,7 @@ class RunFixture : public testing_support::ServiceFixture {
     engine->audio().TakePlayed();
   }
 
-  void Build(engine::Scene& s) {
+  virtual void Build(engine::Scene& s) {
     refs = {};
     refs.mainCamera =
         &quillavo::kit::MakeCamera(s, {3, 3}, 1.875f, engine::Color(0.04f, 0.035f, 0.06f));
