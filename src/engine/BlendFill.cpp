@@ -17,7 +17,7 @@ std::uint8_t Div255(std::uint16_t x) {
 }  // namespace
 
 void BlendFillArgb(std::uint32_t* pixels, int pitch, int width, int height, std::uint8_t r,
-                   std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+                   std::uint8_t g, std::uint8_t b, std::uint8_t a, bool alphaChannel) {
   const auto inva = static_cast<std::uint16_t>(255u - a);
   const std::uint16_t alpha = a;
   // What the colour adds to each byte of a pixel, in memory order.
@@ -30,13 +30,17 @@ void BlendFillArgb(std::uint32_t* pixels, int pitch, int width, int height, std:
       std::endian::native == std::endian::little ? red : green,
       std::endian::native == std::endian::little ? a : blue,
   };
+  constexpr bool little = std::endian::native == std::endian::little;
+  const std::uint8_t top = alphaChannel ? 0xFF : 0x00;
+  const std::uint8_t keep[4] = {little ? std::uint8_t{0xFF} : top, 0xFF, 0xFF,
+                                little ? top : std::uint8_t{0xFF}};
   auto* row = reinterpret_cast<std::uint8_t*>(pixels);
   const int bytes = width * 4;
   for (int y = 0; y < height; ++y, row += pitch)
     for (int i = 0; i < bytes; i += 4)
       for (int k = 0; k < 4; ++k)
         row[i + k] = static_cast<std::uint8_t>(
-            Div255(static_cast<std::uint16_t>(inva * row[i + k])) + add[k]);
+            (Div255(static_cast<std::uint16_t>(inva * row[i + k])) + add[k]) & keep[k]);
 }
 
 }  // namespace engine

@@ -370,7 +370,7 @@ struct Renderer::Impl {
   // Draws `vertices` and `indices`; on a software target square by square (lineTiles).
   void DrawTriangles();
   void EvictIdle(RenderTarget& target);
-  // The ARGB8888 pixels SDL's software renderer draws the target's frame into, when it is
+  // The ARGB8888 or RGB888 pixels SDL's software renderer draws the target's frame into, when it is
   // drawing there now and they can be written directly; null otherwise.
   SDL_Surface* PixelsOf(RenderTarget& target) const;
   // `src` of the texture enlarged to width x height on the current target, once that size has
@@ -467,7 +467,10 @@ SDL_Surface* Renderer::Impl::PixelsOf(RenderTarget& target) const {
     SDL_Window* window = SDL_RenderGetWindow(target.renderer);
     pixels = window ? SDL_GetWindowSurface(window) : nullptr;
   }
-  if (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(pixels) ||
+  if (!pixels ||
+      (pixels->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+       pixels->format->format != SDL_PIXELFORMAT_RGB888) ||
+      SDL_MUSTLOCK(pixels) ||
       pixels->w != target.outputWidth || pixels->h != target.outputHeight)
     return nullptr;
   return pixels;
@@ -1185,7 +1188,7 @@ void Renderer::FillRect(RectF dst, Color color) {
                                                 static_cast<std::ptrdiff_t>(cut.y) * pixels->pitch) +
                cut.x;
     BlendFillArgb(at, pixels->pitch, cut.w, cut.h, Byte(color.r), Byte(color.g), Byte(color.b),
-                  alpha);
+                  alpha, pixels->format->format == SDL_PIXELFORMAT_ARGB8888);
   }
 }
 

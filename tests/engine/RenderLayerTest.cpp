@@ -341,32 +341,36 @@ TEST(LineTilesTest, DisjointSquaresInsideTheClipCoverEveryPixelNearTheLine) {
 
 TEST(BlendFillTest, GivesTheBytesOfSdlsSoftwareRendererForEveryAlpha) {
   constexpr int kSide = 64;
-  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(sdl, nullptr);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
-  ASSERT_NE(renderer, nullptr);
-  std::vector<std::uint32_t> ours(kSide * kSide);
-  std::uint32_t seed = 12345;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
-  long long differing = 0;
-  for (int alpha = 1; alpha < 255; ++alpha) {
-    auto* pixels = static_cast<std::uint32_t*>(sdl->pixels);
-    for (int i = 0; i < kSide * kSide; ++i) ours[static_cast<std::size_t>(i)] = pixels[i] = next();
-    const std::uint32_t c = next();
-    const auto r = static_cast<std::uint8_t>(c >> 24), g = static_cast<std::uint8_t>(c >> 16),
-               b = static_cast<std::uint8_t>(c >> 8);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, r, g, b, static_cast<std::uint8_t>(alpha));
-    const SDL_Rect inner{3, 5, kSide - 7, kSide - 9};
-    SDL_RenderFillRect(renderer, &inner);
-    SDL_RenderFlush(renderer);
-    BlendFillArgb(ours.data() + inner.y * kSide + inner.x, kSide * 4, inner.w, inner.h, r, g, b,
-                  static_cast<std::uint8_t>(alpha));
-    for (int i = 0; i < kSide * kSide; ++i) differing += ours[static_cast<std::size_t>(i)] != pixels[i];
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+    ASSERT_NE(renderer, nullptr);
+    std::vector<std::uint32_t> ours(kSide * kSide);
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    long long differing = 0;
+    for (int alpha = 1; alpha < 255; ++alpha) {
+      auto* pixels = static_cast<std::uint32_t*>(sdl->pixels);
+      for (int i = 0; i < kSide * kSide; ++i) ours[static_cast<std::size_t>(i)] = pixels[i] = next();
+      const std::uint32_t c = next();
+      const auto r = static_cast<std::uint8_t>(c >> 24), g = static_cast<std::uint8_t>(c >> 16),
+                 b = static_cast<std::uint8_t>(c >> 8);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, r, g, b, static_cast<std::uint8_t>(alpha));
+      const SDL_Rect inner{3, 5, kSide - 7, kSide - 9};
+      SDL_RenderFillRect(renderer, &inner);
+      SDL_RenderFlush(renderer);
+      BlendFillArgb(ours.data() + inner.y * kSide + inner.x, kSide * 4, inner.w, inner.h, r, g, b,
+                    static_cast<std::uint8_t>(alpha), format == SDL_PIXELFORMAT_ARGB8888);
+      for (int i = 0; i < kSide * kSide; ++i)
+        differing += ours[static_cast<std::size_t>(i)] != pixels[i];
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(sdl);
   }
-  EXPECT_EQ(differing, 0);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(sdl);
 }
 
 }  // namespace
