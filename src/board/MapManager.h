@@ -115,7 +115,6 @@ class MapManager : public engine::Component {
   void RetracePath(Tile* start, Tile* end);
   std::vector<Tile*> GetNeighbours(Tile* node) const;
   static int GetDistance(const Tile& nodeA, const Tile& nodeB);
-  PathFinder& pathFinder() { return finder_; }
 
   // ---- blasts and crates ----
   // A mine set off on the board.
