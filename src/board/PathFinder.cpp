@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <functional>
@@ -72,18 +73,12 @@ void PathFinder::GetNeighbours(const TileGrid& grid, const Tile& node, Rules rul
   }
 }
 
-// The fast search keeps its state in arrays over the board with a one-cell frame around it
-// (never walkable), so that a cell's neighbours are fixed index steps away and need no bounds
-// test. A cell's state word holds the search's number and where the cell stands in it; a word
-// below the current search's number is stale (the cell not looked at yet in this search). The
-// frame's words hold the largest value: blocked in every search, never stale, never read.
-namespace {
-constexpr std::uint32_t kFree = 0;     // walkable, not reached yet
-constexpr std::uint32_t kOpen = 1;     // in the open list
-constexpr std::uint32_t kClosed = 2;   // taken from the open list
-constexpr std::uint32_t kBlocked = 3;  // not walkable (or off the board)
-constexpr std::uint32_t kFrame = ~0u;  // off the board: blocked, whatever the search
-}  // namespace
+// The fast search keeps one cost word per cell in an array over the board with a one-cell
+// frame around it (never walkable), so that a cell's neighbours are fixed index steps away and
+// need no bounds test. Each search owns a span of word values below those of the searches
+// before it, so nothing is cleared between searches: a word above the span is stale (the cell
+// not looked at yet in this search). The frame's words are 0: below every span, so no step
+// ever enters them, and never stale.
 
 // Starts the reads of the run of framed row `row` from framed column `x0` (a multiple of the
 // run length), unless it has been read in this search.
@@ -92,7 +87,7 @@ void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
   if (row < 1 || row > grid.height || x0 < 0 || x0 >= pw) return;
   // The run's first board cell (column 0 is the frame's).
   const int probe = std::max(x0, 1);
-  if (state_[static_cast<std::size_t>(probe + row * pw)].state >= search_ << 2) return;
+  if (!IsStale(cost_[static_cast<std::size_t>(probe + row * pw)])) return;
   const int by = row - 1;
   const int bx0 = std::max(x0 - 1, 0), bx1 = std::min(x0 + (1 << kRunShift) - 1, grid.width);
   for (int bx = bx0; bx < bx1; ++bx) {
@@ -106,9 +101,10 @@ void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
 
 // Reads the walking state of the run of up to 8 cells of framed row `row` around framed
 // column `px` from the cells, for a board that keeps no walking map (the search reads the map
-// itself when there is one). The cells and their objects lie apart in memory; starting all
-// their reads before using any keeps the search from waiting on them one by one. A cell's
-// state cannot change during a search, so each is read once.
+// itself when there is one), marking each stale one free or closed. The cells and their
+// objects lie apart in memory; starting all their reads before using any keeps the search from
+// waiting on them one by one. A cell's state cannot change during a search, so each is read
+// once.
 void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const int pw = grid.width + 2;
   const int x0 = px & ~((1 << kRunShift) - 1);
@@ -117,10 +113,10 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const bool rowOnBoard = by >= 0 && by < grid.height;
   Prefetch(grid, row, x0);
   const bool hero = rules.walker == Walker::Hero;
-  const std::uint32_t stamp = search_ << 2;
+  const std::uint32_t freeMark = FreeMark(), closedMark = ClosedMark();
   for (int x = x0; x < x1; ++x) {
-    std::uint32_t& state = state_[static_cast<std::size_t>(x + row * pw)].state;
-    if (state >= stamp) continue;  // the frame, or the start already placed
+    std::uint32_t& word = cost_[static_cast<std::size_t>(x + row * pw)];
+    if (!IsStale(word)) continue;  // the frame, or the start already placed
     const int bx = x - 1;
     bool ok = false;
     if (rowOnBoard && bx >= 0 && bx < grid.width) {
@@ -133,7 +129,7 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
                   : !box && cell->isOpened && !cell->isCross;
       }
     }
-    state = stamp | (ok ? kFree : kBlocked);
+    word = ok ? freeMark : closedMark;
   }
   // The search spreads to the runs around this one next: start their reads now, so that they
   // have arrived when they are needed.
@@ -147,29 +143,54 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
 void PathFinder::Prepare(const TileGrid& grid) {
   const int pw = grid.width + 2, ph = grid.height + 2;
   const std::size_t cells = static_cast<std::size_t>(pw * ph);
-  if (state_.size() < cells) {
-    state_.resize(cells);
-    nodes_.assign(cells, Node{});
-    hot_.reserve(cells);
+  if (cost_.size() < cells) {
+    cost_.resize(cells);
+    links_.resize(cells);
+    hot_.resize(cells + 9);
     route_.reserve(cells);
   }
-  // The state words hold the number shifted by two, below the frame's value.
-  const bool wrapped = ++search_ >= (1u << 30) - 1;
-  if (wrapped || pw != framedWidth_ || ph != framedHeight_) {
-    std::fill(state_.begin(), state_.end(), Slot{});
+  // A route's cost is at most the dearest step for every cell, plus the three marks.
+  const std::uint32_t span = std::bit_ceil(static_cast<std::uint32_t>(14 * cells + 3));
+  // Each search takes the span below the last one's; the first after a reset the highest below
+  // the stale word.
+  const bool used = base_ <= span_;
+  if (used || pw != framedWidth_ || ph != framedHeight_ || span != span_) {
+    std::fill(cost_.begin(), cost_.end(), kStaleWord);
     for (int x = 0; x < pw; ++x) {
-      state_[static_cast<std::size_t>(x)].state = kFrame;
-      state_[static_cast<std::size_t>(x + (ph - 1) * pw)].state = kFrame;
+      cost_[static_cast<std::size_t>(x)] = kFrameWord;
+      cost_[static_cast<std::size_t>(x + (ph - 1) * pw)] = kFrameWord;
     }
     for (int y = 0; y < ph; ++y) {
-      state_[static_cast<std::size_t>(y * pw)].state = kFrame;
-      state_[static_cast<std::size_t>(pw - 1 + y * pw)].state = kFrame;
+      cost_[static_cast<std::size_t>(y * pw)] = kFrameWord;
+      cost_[static_cast<std::size_t>(pw - 1 + y * pw)] = kFrameWord;
     }
     framedWidth_ = pw;
     framedHeight_ = ph;
-    if (wrapped) search_ = 1;
+    span_ = span;
+    base_ = kStaleWord;
+    rowMagic_ = ((std::uint64_t{1} << kRowShift) + static_cast<std::uint64_t>(pw) - 1) /
+                static_cast<std::uint64_t>(pw);
+  }
+  base_ -= span_;
+}
+
+namespace {
+
+// Sorts a bucket's keys ascending; buckets are mostly short.
+void SortKeys(std::uint64_t* keys, std::size_t count) {
+  if (count > 32) {
+    std::sort(keys, keys + count);
+    return;
+  }
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::uint64_t key = keys[i];
+    std::size_t j = i;
+    for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
+    keys[j] = key;
   }
 }
+
+}  // namespace
 
 // The open list. f never falls from one taken node to the next (the octile estimate never
 // promises more than a step costs), so keys sit in buckets by f. The bucket being taken from is
@@ -178,18 +199,17 @@ void PathFinder::Prepare(const TileGrid& grid) {
 // its h is below every key the bucket still holds: each step's batch of such cells is sorted
 // and stacked on top.
 // Inline in the search loop: it runs once or more per cell searched.
-__attribute__((always_inline)) inline void PathFinder::OpenPush(int cell, int h, int seq, int f) {
-  const std::uint64_t key = (static_cast<std::uint64_t>(h) << kHShift) |
-                            (static_cast<std::uint64_t>(seq) << kSeqShift) |
-                            static_cast<std::uint64_t>(cell);
+__attribute__((always_inline)) inline void PathFinder::OpenPush(std::uint64_t key, int f,
+                                                                int& at) {
   // Below the cursor cannot happen with this estimate (see above).
-  const int b = std::max(cursor_, f - fBase_);
+  assert(((f - fBase_) & 1) == 0 && "every cost and estimate is even");
+  const int b = std::max(cursor_, (f - fBase_) >> 1);
   if (b == cursor_) {
     batch_[batched_++] = key;
     return;
   }
   std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b & (kRing - 1))];
-  nodes_[static_cast<std::size_t>(cell)].at = static_cast<int>(bucket.size());
+  at = static_cast<int>(bucket.size());
   bucket.push_back(key);
   top_ = std::max(top_, b);
 }
@@ -199,51 +219,52 @@ __attribute__((always_inline)) inline void PathFinder::OpenPush(int cell, int h,
 // taken from could only fall below it, which the estimate rules out (see above). The bucket's
 // last key fills the gap (its order is of no account until the bucket comes up).
 __attribute__((always_inline)) inline void PathFinder::OpenRemove(int f, int at) {
-  const int b = f - fBase_;
+  const int b = (f - fBase_) >> 1;
   assert(b > cursor_ && b <= top_ && "an entry of the bucket taken from is never moved");
   std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b & (kRing - 1))];
   const std::uint64_t last = bucket.back();
   bucket[static_cast<std::size_t>(at)] = last;
-  nodes_[static_cast<std::size_t>(last & ((1u << kSeqShift) - 1))].at = at;
+  links_[static_cast<std::size_t>(last & kCellMask)].at = at;
   bucket.pop_back();
 }
 
 // Stacks the step's batch, largest key first.
-void PathFinder::OpenFlush() {
+__attribute__((always_inline)) inline void PathFinder::OpenFlush() {
   for (int i = 1; i < batched_; ++i) {
     const std::uint64_t key = batch_[i];
     int j = i;
     for (; j > 0 && batch_[j - 1] < key; --j) batch_[j] = batch_[j - 1];
     batch_[j] = key;
   }
-  for (int i = 0; i < batched_; ++i) hot_.push_back(batch_[i]);
+  for (int i = 0; i < batched_; ++i) hot_[hotCount_++] = batch_[i];
   batched_ = 0;
 }
 
-bool PathFinder::OpenPop(int& cell) {
-  for (;;) {
-    std::uint64_t key;
-    if (!hot_.empty()) {
-      key = hot_.back();
-      hot_.pop_back();
-    } else if (tailAt_ < tailEnd_) {
-      key = tail_[tailAt_++];
-    } else {
-      // The next bucket holding keys, sorted where it lies (no key enters the bucket being
-      // taken from: those go on `hot_`).
+__attribute__((always_inline)) inline bool PathFinder::OpenPop(int& cell) {
+  std::uint64_t key;
+  if (hotCount_ > 0) {
+    key = hot_[--hotCount_];
+  } else if (tailAt_ < tailEnd_) {
+    key = tail_[tailAt_++];
+  } else {
+    // The next bucket holding keys, sorted where it lies (no key enters the bucket being
+    // taken from: those go on `hot_`).
+    for (;;) {
       buckets_[static_cast<std::size_t>(cursor_ & (kRing - 1))].clear();
       if (cursor_ >= top_) return false;
       std::vector<std::uint64_t>& bucket =
           buckets_[static_cast<std::size_t>(++cursor_ & (kRing - 1))];
-      std::sort(bucket.begin(), bucket.end());
+      if (bucket.empty()) continue;
+      SortKeys(bucket.data(), bucket.size());
       tail_ = bucket.data();
-      tailAt_ = 0;
+      tailAt_ = 1;
       tailEnd_ = bucket.size();
-      continue;
+      key = tail_[0];
+      break;
     }
-    cell = static_cast<int>(key & ((1u << kSeqShift) - 1));
-    return true;
   }
+  cell = static_cast<int>(key & kCellMask);
+  return true;
 }
 
 void PathFinder::OpenClear() {
@@ -251,7 +272,7 @@ void PathFinder::OpenClear() {
   tail_ = nullptr;
   tailAt_ = 0;
   tailEnd_ = 0;
-  hot_.clear();
+  hotCount_ = 0;
   batched_ = 0;
   cursor_ = 0;
   top_ = 0;
@@ -282,7 +303,7 @@ constexpr auto StepsOf() {
 
 // The search proper, for one neighbour set (its steps unrolled) and one source of the walking
 // state (the board's walking map, or the cells). Leaves the parent links from the target back
-// to the start in `nodes_` when it returns true.
+// to the start in `links_` when it returns true.
 template <PathFinder::Neighbours kNeighbours, bool kWalkMap>
 bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
                         const Tile& target) {
@@ -290,80 +311,85 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
   const Rules rules{kNeighbours, walker};
   const int w = grid.width;
   const int pw = w + 2;
-  const std::uint32_t stamp = search_ << 2;
-  const int tx = target.x, ty = target.y;
+  const std::uint32_t closedMark = ClosedMark(), freeMark = FreeMark();
+  const std::uint32_t openBase = closedMark + 1;  // the word of an open cell is openBase + g
+  // Framed places of the target and the start.
+  const int tx = target.x + 1, ty = target.y + 1;
   const int s = (start.x + 1) + (start.y + 1) * pw;
-  const int t = (tx + 1) + (ty + 1) * pw;
+  const int t = tx + ty * pw;
   const std::uint8_t* const walk = grid.walk;
-  const bool hero = walker == Walker::Hero;
-  const std::uint8_t walkBit = hero ? Tile::kHeroWalks : Tile::kEnemyWalks;
-  int seq = 0;
-  OpenClear();
-  // (cx, cy) is the cell's place on the board.
-  // The arrays keep their storage for the whole search.
-  Slot* const slots = state_.data();
-  Node* const nodes = nodes_.data();
-  auto open = [&](int cell, int cx, int cy, int g, int parent) __attribute__((always_inline)) {
-    Node& node = nodes[cell];
-    const int h = GetDistance(cx, cy, tx, ty);
-    slots[cell] = {stamp | kOpen, g};
-    node.h = h;
-    node.parent = parent;
-    node.xy = (cx + 1) | ((cy + 1) << 16);
-    node.seq = seq;
-    OpenPush(cell, h, seq, g + h);
-    ++seq;
+  const std::uint8_t walkBit = walker == Walker::Hero ? Tile::kHeroWalks : Tile::kEnemyWalks;
+  const std::uint64_t rowMagic = rowMagic_;
+  std::uint32_t* const cost = cost_.data();
+  Link* const links = links_.data();
+  auto keyOf = [](int h, int seq, int cell) __attribute__((always_inline)) {
+    return (static_cast<std::uint64_t>(h) << kHShift) |
+           (static_cast<std::uint64_t>(seq) << kSeqShift) | static_cast<std::uint64_t>(cell);
   };
-  fBase_ = GetDistance(start.x, start.y, tx, ty);
-  open(s, start.x, start.y, 0, -1);
+  OpenClear();
+  fBase_ = GetDistance(start.x + 1, start.y + 1, tx, ty);
+  cost[s] = openBase;
+  links[s] = {-1, 0, 0};
+  OpenPush(keyOf(fBase_, 0, s), fBase_, links[s].at);
   OpenFlush();
+  int seq = 1;
 
   int cell = 0;
   int expanded = 0;
   bool found = false;
   while (OpenPop(cell)) {
-    std::uint32_t& here = slots[cell].state;
-    assert((here & 3u) == kOpen && "a cell holds one key at a time");
-    here = stamp | kClosed;
+    std::uint32_t& here = cost[cell];
+    assert(here >= openBase && here < freeMark && "a cell holds one key at a time");
+    const int gNode = static_cast<int>(here - openBase);
+    here = closedMark;
     ++expanded;
     if (cell == t) {
       found = true;
       break;
     }
-    const Node& taking = nodes[cell];
-    const int px = taking.xy & 0xffff, py = taking.xy >> 16;
-    const int gNode = slots[cell].g;
+    const int py = static_cast<int>((static_cast<std::uint64_t>(cell) * rowMagic) >> kRowShift);
+    const int px = cell - py * pw;
     const int walkNode = (px - 1) + (py - 1) * w;  // the cell on the walking map
+    const std::uint32_t reached = here + 1 + static_cast<std::uint32_t>(gNode);
 #pragma GCC unroll 9
     for (std::size_t q = 0; q < kSteps.size(); ++q) {
       const Step& step = kSteps[q];
       const int n = cell + step.i + step.j * pw;
-      Slot& slot = slots[n];
-      std::uint32_t state = slot.state;
-      if (state < stamp) {  // not looked at yet in this search (the frame never is)
+      std::uint32_t word = cost[n];
+      // The word the step would give n. Closed, blocked and frame words lie below every word a
+      // step gives, open ones above only when the step is cheaper; free and stale ones lie above
+      // all.
+      const std::uint32_t through = reached + static_cast<std::uint32_t>(step.cost);
+      if (through >= word) continue;
+      if (word > freeMark) {  // not looked at yet in this search
         if constexpr (kWalkMap) {
           const int m = walkNode + step.i + step.j * w;
-          state = stamp | ((walk[m] & walkBit) != 0 ? kFree : kBlocked);
-          assert(state == (stamp | (Enterable(grid.cells[m], walker) ? kFree : kBlocked)) &&
+          assert(((walk[m] & walkBit) != 0) == Enterable(grid.cells[m], walker) &&
                  "a cell changed without refreshing the board's walking map");
-          slot.state = state;
+          if ((walk[m] & walkBit) == 0) {
+            cost[n] = closedMark;
+            continue;
+          }
         } else {
           ReadRun(grid, rules, py + step.j, px + step.i);
-          state = slot.state;
+          if (cost[n] == closedMark) continue;
         }
+        word = freeMark;
       }
-      const std::uint32_t where = state & 3u;
-      if (where >= kClosed) continue;  // closed, or not walkable
       const int c = gNode + step.cost;
-      if (where == kFree) {
-        open(n, px - 1 + step.i, py - 1 + step.j, c, cell);
-      } else if (c < slot.g) {
-        Node& node = nodes[n];
-        // Entered again under its new f, keeping its append order, its old entry taken out.
-        OpenRemove(slot.g + node.h, node.at);
-        slot.g = c;
-        node.parent = cell;
-        OpenPush(n, node.h, node.seq, c + node.h);
+      const int h = GetDistance(px + step.i, py + step.j, tx, ty);
+      Link& link = links[n];
+      cost[n] = through;
+      if (word == freeMark) {
+        link.parent = cell;
+        link.seq = seq;
+        OpenPush(keyOf(h, seq, n), c + h, link.at);
+        ++seq;
+      } else {
+        // Entered again under its new f, keeping its append order, its old key taken out.
+        OpenRemove(static_cast<int>(word - openBase) + h, link.at);
+        link.parent = cell;
+        OpenPush(keyOf(h, link.seq, n), c + h, link.at);
       }
     }
     OpenFlush();
@@ -408,7 +434,7 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   const int s = (start->x + 1) + (start->y + 1) * pw;
   const int t = (target->x + 1) + (target->y + 1) * pw;
   route_.clear();
-  for (int c = t; c != s; c = nodes_[static_cast<std::size_t>(c)].parent) {
+  for (int c = t; c != s; c = links_[static_cast<std::size_t>(c)].parent) {
     const int py = c / pw, px = c - py * pw;
     route_.push_back(grid.cells[(px - 1) + (py - 1) * w]);
   }

@@ -71,17 +71,9 @@ class PathFinder {
 
  private:
   static constexpr int kRunShift = 3;  // cells are read 8 of a row at a time
-  // A cell's state word and its cost so far: the two values read for every neighbour looked
-  // at, side by side.
-  struct Slot {
-    std::uint32_t state = 0;
-    int g = 0;
-  };
-  // What the search knows of a reached cell besides its state and cost so far.
-  struct Node {
-    int h = 0;
+  // What the search keeps of a reached cell besides its cost word.
+  struct Link {
     int parent = -1;  // framed index
-    int xy = 0;       // framed column | framed row << 16
     int seq = 0;      // open-list append order
     int at = 0;       // where its key lies in a bucket above the one taken from
   };
@@ -89,32 +81,48 @@ class PathFinder {
   // the append order is unique), so that a taken key names its cell.
   static constexpr int kSeqShift = 20;
   static constexpr int kHShift = 40;
+  static constexpr std::uint64_t kCellMask = (1u << kSeqShift) - 1;
   void Prepare(const TileGrid& grid);
   template <Neighbours kNeighbours, bool kWalkMap>
   bool Search(const TileGrid& grid, Walker walker, const Tile& start, const Tile& target);
   void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
-  void OpenPush(int cell, int h, int seq, int f);
+  void OpenPush(std::uint64_t key, int f, int& at);
   void OpenRemove(int f, int at);
   void OpenFlush();
   bool OpenPop(int& cell);
   void OpenClear();
 
-  std::uint32_t search_ = 0;
-  // Over the board with a one-cell frame: the search number << 2, and free / open / closed /
-  // blocked in the low two bits; the frame all ones. Laid out for a framed board of
-  // framedWidth_ x framedHeight_.
-  std::vector<Slot> state_;
+  // One word per cell of the board with a one-cell frame, laid out for a framed board of
+  // framedWidth_ x framedHeight_. Each search owns the span [base_, base_ + span_), below the
+  // spans of the searches before it (since the words were last reset): a word above it is
+  // stale (the cell not looked at yet in this search). In the span, `ClosedMark()` marks a cell
+  // taken from the open list or not walkable, ClosedMark() + 1 + g an open cell whose cost so
+  // far is g, and `FreeMark()` a walkable cell not reached yet. The frame's words are 0: below
+  // every span, never stale, never entered.
+  std::uint32_t ClosedMark() const { return base_; }
+  std::uint32_t FreeMark() const { return base_ + span_ - 1; }
+  bool IsStale(std::uint32_t word) const { return word >= base_ + span_; }
+  static constexpr std::uint32_t kStaleWord = ~0u;
+  static constexpr std::uint32_t kFrameWord = 0;
+  std::vector<std::uint32_t> cost_;
+  std::vector<Link> links_;
+  std::uint32_t base_ = 0;
+  std::uint32_t span_ = 0;
   int framedWidth_ = 0;
   int framedHeight_ = 0;
-  std::vector<Node> nodes_;
-  // The open list: one bucket per f (from the start's f) of keys h << 32 | append order. The
-  // bucket taken from is sorted in place and read through `tail_`; cells entered into it while
-  // it is taken from sort before all it still holds, so they go on the stack `hot_`, a step's
-  // batch at a time.
+  // Row of a framed index: (index * rowMagic_) >> kRowShift, exact for every index of the
+  // framed board.
+  static constexpr int kRowShift = 42;
+  std::uint64_t rowMagic_ = 0;
+  // The open list: one bucket per f (from the start's f; f is always even, so a bucket per
+  // step of 2) of keys. The bucket taken from is sorted in place and read through `tail_`;
+  // cells entered into it while it is taken from sort before all it still holds, so they go
+  // on the stack `hot_`, a step's batch at a time. A cell whose cost falls is entered again
+  // under its lower f, its old key taken out.
   // A taken node's neighbours enter at most twice the dearest step (28) above its f, so the
-  // buckets in use always fit a ring of 32 (their storage stays warm from search to search).
-  static constexpr int kRing = 32;
+  // buckets in use always fit a ring of 16 (their storage stays warm from search to search).
+  static constexpr int kRing = 16;
   std::array<std::vector<std::uint64_t>, kRing> buckets_;
   int cursor_ = 0;  // the bucket taken from
   int top_ = 0;     // no bucket above this one holds keys
@@ -123,6 +131,7 @@ class PathFinder {
   std::size_t tailAt_ = 0;
   std::size_t tailEnd_ = 0;
   std::vector<std::uint64_t> hot_;
+  int hotCount_ = 0;
   std::uint64_t batch_[9] = {};
   int batched_ = 0;
   std::vector<Tile*> route_;
