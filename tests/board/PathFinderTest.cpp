@@ -1,8 +1,9 @@
 // Path finding: the fast search takes the same route as the plain list search on many seeded
-// boards and rule sets, reading the board's walking map or the cells themselves, and on boards
-// of other sizes searched by the same finder; a target no step may enter is answered at once,
-// as the list search answers it; ties go to the neighbour met first, and the walking rules of
-// the hero and of each kind of enemy hold.
+// boards and rule sets, reading the board's walking map or the cells themselves, on boards of
+// other sizes (one row, one column, one cell, the largest) searched by the same finder and on a
+// board whose cells change between one finder's searches; a target no step may enter is
+// answered at once, as the list search answers it; ties go to the neighbour met first, and the
+// walking rules of the hero and of each kind of enemy hold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -162,6 +163,96 @@ TEST_F(PathFinderTest, OneFinderSearchesBoardsOfOtherSizesLikeTheListSearch) {
     }
   }
   EXPECT_GT(found, compared / 4) << "too few searches succeed to show much";
+}
+
+TEST_F(PathFinderTest, FinderReusedWhileCellsChangeBetweenSearchesTakesTheListSearchRoutes) {
+  // One finder, one board, its cells changed a few at a time between searches: what a search
+  // marked (closed, blocked, open at some cost) must never be read by a later one. Cells
+  // blocked in one search are walkable in the next and the other way round.
+  engine::Random pick(31);
+  map->NewMap();
+  for (const auto& ref : map->rooms) ref->isOpened = pick.Float01() < 0.95f;
+  const int n = static_cast<int>(map->rooms.size());
+  auto anyRoom = [&] { return map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get(); };
+  for (int round = 0; round < 150; ++round) {
+    for (int k = 0; k < 4; ++k) {
+      Tile& t = *anyRoom();
+      switch (pick.Int(0, 3)) {
+        case 0:
+          t.isOpened = !t.isOpened;
+          break;
+        case 1:
+          t.isFlagged = !t.isFlagged;
+          break;
+        case 2:
+          t.isCross = !t.isCross;
+          break;
+        default:
+          t.isEnemy = !t.isEnemy;
+          break;
+      }
+    }
+    Tile* start = anyRoom();
+    Tile* target = anyRoom();
+    const PathFinder::Rules& r = kAllRules[round % 4];
+    Compare(start, target, r, "round " + std::to_string(round) + " rules " + Name(r));
+  }
+  EXPECT_GT(found, compared / 4) << "too few searches succeed to show much";
+}
+
+TEST_F(PathFinderTest, BoardsOfOneRowOneColumnAndOneCellAreSearchedLikeTheListSearch) {
+  // Thin boards: a cell's framed row and column come from its index, and a one-cell frame
+  // holds every step on the board.
+  OpenField();
+  At(2, 0).isOpened = false;  // a gap in the top row and the left column (the enemies' map too)
+  At(0, 3).isCross = true;
+  const std::pair<int, int> sizes[] = {{1, 1}, {7, 1}, {1, 7}, {2, 2}, {3, 5}, {map->width, 1}};
+  for (const auto& [w, h] : sizes) {
+    const Corner corner(*map, w, h);
+    for (int k = 0; k < 20; ++k) {
+      const int x0 = k % w, y0 = (k / 2) % h;
+      const int x1 = (k * 3 + 1) % w, y1 = (k * 5 + 2) % h;
+      for (const auto& r : kAllRules)
+        Compare(corner.grid, &At(x0, y0), &At(x1, y1), r,
+                std::to_string(w) + "x" + std::to_string(h) + " search " + std::to_string(k) +
+                    " rules " + Name(r));
+    }
+  }
+  EXPECT_GT(found, compared / 3) << "too few searches succeed to show much";
+}
+
+// The largest board, at the highest stage: the longest routes, the widest spread of costs and
+// the fullest open list.
+class LargestBoardPathFinderTest : public PathFinderTest {
+ protected:
+  void SetUp() override { StartBoard({15, 20, true, 5}); }
+};
+
+TEST_F(LargestBoardPathFinderTest, SearchesTakeTheListSearchRoutes) {
+  engine::Random pick(5);
+  for (int board = 0; board < 3; ++board) {
+    map->NewMap();
+    for (const auto& ref : map->rooms) ref->isOpened = pick.Float01() < 0.95f;
+    const int n = static_cast<int>(map->rooms.size());
+    for (int k = 0; k < 6; ++k) {
+      Tile* start = map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
+      Tile* target = map->rooms[static_cast<std::size_t>(pick.Int(0, n - 1))].get();
+      for (const auto& r : kAllRules)
+        Compare(start, target, r,
+                "board " + std::to_string(board) + " pair " + std::to_string(k) + " rules " +
+                    Name(r));
+    }
+  }
+  // The open field from corner to corner, and to a corner cut off by covered cells (every
+  // other cell is searched).
+  OpenField();
+  const int w = map->width, h = map->height;
+  Compare(&At(w - 1, h - 1), &At(0, 0), PathFinder::HeroRules(), "field, corner to corner");
+  Compare(&At(0, h - 1), &At(w - 1, 0), PathFinder::MoveBombRules(), "field, other corners");
+  At(1, 0).isOpened = At(0, 1).isOpened = At(1, 1).isOpened = false;
+  Compare(&At(w - 1, h - 1), &At(0, 0), PathFinder::HeroRules(), "field, corner cut off");
+  Compare(&At(w / 2, h - 1), &At(0, 0), PathFinder::GhostRules(), "field, corner cut off");
+  EXPECT_GT(found, compared / 3) << "too few searches succeed to show much";
 }
 
 TEST_F(PathFinderTest, TargetNoStepMayEnterIsAnsweredAsTheListSearchAnswersIt) {
