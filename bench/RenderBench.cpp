@@ -1,5 +1,8 @@
 // Frame cost with and without drawing: an empty scene, and 5,000 sprites of which about half
-// lie outside the camera's view, stepped headless and drawn with the software renderer.
+// lie outside the camera's view, stepped headless and drawn with the software renderer. Then
+// the drawing alone of those sprites in the three ways a frame can go: a cell changes its
+// picture (only its square is drawn again), walkers move over the still cells (drawn over the
+// kept layer), and the camera pans by a fraction of a pixel (everything is drawn anew).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -74,6 +77,69 @@ void BM_StepAndDraw5000SpritesSoftware(benchmark::State& state) {
   state.counters["culled"] = engine.renderer().lastCulledSprites();
 }
 BENCHMARK(BM_StepAndDraw5000SpritesSoftware)->Unit(benchmark::kMillisecond);
+
+// The 5,000 cells with the camera and, over them, `walkers` sprites in the "Enemy" layer.
+struct DrawScene {
+  Engine engine;
+  std::shared_ptr<const Sprite> other = MakeCellSprite();
+  std::vector<SpriteRenderer*> walkers;
+  explicit DrawScene(int walkerCount) {
+    AddCamera(engine);
+    BuildSprites(engine, 5000);
+    auto sprite = MakeCellSprite();
+    for (int i = 0; i < walkerCount; ++i) {
+      GameObject& o = engine.Create("walker");
+      o.transform().SetPosition({-6 + 0.6f * static_cast<float>(i), 0, -1});
+      auto& r = o.AddComponent<SpriteRenderer>(sprite);
+      r.sortingLayerName = "Enemy";
+      walkers.push_back(&r);
+    }
+    engine.renderer().DrawOffscreen();
+  }
+};
+
+void BM_DrawACellChanging(benchmark::State& state) {
+  DrawScene scene(0);
+  auto* cell = scene.engine.Find("cell")->GetComponent<SpriteRenderer>();
+  auto first = cell->sprite;
+  for (auto _ : state) {
+    cell->sprite = cell->sprite == first ? scene.other : first;
+    scene.engine.renderer().DrawOffscreen();
+  }
+}
+BENCHMARK(BM_DrawACellChanging)->Unit(benchmark::kMillisecond);
+
+void BM_DrawWalkersMoving(benchmark::State& state) {
+  DrawScene scene(20);
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (SpriteRenderer* w : scene.walkers) {
+      Transform& t = w->transform();
+      t.SetPosition(t.position() + Vector3{frame % 2 ? 0.011f : -0.011f, 0.007f, 0});
+    }
+    scene.engine.renderer().DrawOffscreen();
+  }
+}
+BENCHMARK(BM_DrawWalkersMoving)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCameraPanning(benchmark::State& state) {
+  DrawScene scene(20);
+  Transform& camera = Camera::main()->transform();
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    camera.SetPosition({frame % 2 ? 0.0037f : 0.0f, 0, -10});
+    scene.engine.renderer().DrawOffscreen();
+  }
+}
+BENCHMARK(BM_DrawCameraPanning)->Unit(benchmark::kMillisecond);
+
+void BM_DrawNothingChanged(benchmark::State& state) {
+  DrawScene scene(20);
+  for (auto _ : state) scene.engine.renderer().DrawOffscreen();
+}
+BENCHMARK(BM_DrawNothingChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -219,6 +219,14 @@ struct RenderTarget {
   Letterbox box;
   int outputWidth = 0, outputHeight = 0;
   Layer layer;
+  // The view of the last frame drawn here, and whether it had changed from the one before.
+  struct View {
+    Vector3 position;
+    float pixelsPerUnit = 0;
+    Letterbox box;
+    bool moved = false;
+  };
+  View lastView;
   // The output keeps its pixels from one frame to the next (a picture in memory, or SDL's
   // software renderer's window surface), and holds the last frame drawn.
   bool keepsPixels = false;
@@ -295,6 +303,7 @@ struct Renderer::Impl {
   std::vector<LineLook> lineLooks, lastLineLooks;
   // The world of the frame being drawn, read by PrepareWorld.
   bool worldSameView = false;
+  bool worldPanning = false;  // the view changed in this frame and the one before
   std::optional<DrawKey> worldBelow;
   std::vector<UIDrawCommand> overlay;
   std::vector<LineRenderer*> lines;
@@ -803,6 +812,15 @@ bool Renderer::Impl::PrepareWorld(const Camera& camera, Color background) {
   const bool gone = spritesGone;
   spritesGone = false;
   worldSameView = sameView;
+  // A view that changed two frames running (the camera pans or shakes) is drawn straight,
+  // without keeping a layer it would only throw away again.
+  const bool viewMoved = !(target.lastView.position == cameraPosition) ||
+                         target.lastView.pixelsPerUnit != pixelsPerUnit ||
+                         target.lastView.box.scale != box.scale ||
+                         target.lastView.box.offsetX != box.offsetX ||
+                         target.lastView.box.offsetY != box.offsetY;
+  worldPanning = viewMoved && target.lastView.moved;
+  target.lastView = {cameraPosition, pixelsPerUnit, box, viewMoved};
   worldBelow = below;
   return sameView && changed.empty() && !gone && linesStill && SameBound(below, layer.below);
 }
@@ -812,9 +830,10 @@ void Renderer::Impl::PaintWorld(Color background) {
   RenderTarget::Layer& layer = target.layer;
   std::optional<DrawKey>& below = worldBelow;
   SDL_Renderer* r = target.renderer;
-  const bool kept = EnsureLayer();
+  if (worldPanning) layer.valid = false;
+  const bool kept = !worldPanning && EnsureLayer();
   if (!kept) {
-    // No layer to keep: everything is drawn each frame.
+    // No layer to keep, or none worth keeping: everything is drawn.
     FillBackground(background);
     below = DrawKey{-1};
   } else {

@@ -218,6 +218,17 @@ TEST_F(RenderLayerTest, TheCameraMovingOrZoomingDrawsAsWhenDrawnWhole) {
     Cell(1, 0).sprite = Cell(1, 0).sprite == wall ? floor : wall;
     ExpectSameAsWhole(std::string(c.what) + ", then a cell changes");
   }
+  // Panning frame after frame draws without a kept layer, then keeps one again once it stops.
+  std::vector<std::uint32_t> panned;
+  for (int frame = 1; frame <= 4; ++frame) {
+    camera->transform().SetPosition({0.0031f * static_cast<float>(frame), 0.0017f, -10});
+    Cell(2, 1).color = Color(1, 1, 1, 0.2f * static_cast<float>(frame));
+    panned = Picture();
+  }
+  engine.renderer().RedrawEverything();
+  EXPECT_EQ(Differing(panned, Picture()), 0);
+  Cell(-1, 2).sprite = wall;
+  ExpectSameAsWhole("a cell changes after the camera stopped");
 }
 
 TEST(SpriteStateTest, TellsWhatChangedSinceItWasLastRead) {
