@@ -181,6 +181,7 @@ struct PhysicsEntry {
   b2Transform xf;
   b2PolygonShape polygon;
   b2CircleShape circle;
+  b2AABB bounds;  // of the placed shape, skin included
   SpatialHash<PhysicsEntry>::Span span;
   // The last search that met it, so a search that meets it in several buckets takes it once.
   std::uint64_t searchMark = 0;
@@ -374,9 +375,8 @@ struct Physics2D::Impl {
       grid.Remove(&e, e.span);
       return;
     }
-    b2AABB box;
-    ShapePart(e)->ComputeAABB(&box, e.xf, 0);
-    grid.Place(&e, e.span, GridBox(box));
+    ShapePart(e)->ComputeAABB(&e.bounds, e.xf, 0);
+    grid.Place(&e, e.span, GridBox(e.bounds));
   }
 
   void LeaveGrid(PhysicsEntry& e) {
@@ -386,14 +386,15 @@ struct Physics2D::Impl {
     e.hasShape = false;
   }
 
-  // Calls visit(entry) once for every still entry with a shape whose grid buckets meet the box.
+  // Calls visit(entry) once for every still entry with a shape whose bounds meet the box (a
+  // shape that holds a point of the box or cuts into it always does).
   template <class Visit>
   void ForEachStillNear(const b2AABB& box, Visit&& visit) {
     const std::uint64_t search = ++searches;
     grid.ForEachNear(GridBox(box), [&](PhysicsEntry* e) {
       if (e->searchMark == search) return;
       e->searchMark = search;
-      if (e->hasShape) visit(*e);
+      if (e->hasShape && b2TestOverlap(e->bounds, box)) visit(*e);
     });
   }
 
@@ -636,7 +637,9 @@ void Physics2D::Step() {
     PhysicsEntry* mover = reinterpret_cast<PhysicsEntry*>(body->GetUserData().pointer);
     if (!mover || !mover->fixture) continue;
     const WorldShape moving = Impl::ShapeOf(*mover);
-    m.ForEachStillNear(mover->fixture->GetAABB(0), [&](PhysicsEntry& still) {
+    b2AABB around;
+    mover->fixture->GetShape()->ComputeAABB(&around, body->GetTransform(), 0);
+    m.ForEachStillNear(around, [&](PhysicsEntry& still) {
       if (!mover->key.trigger && !still.key.trigger) return;
       if (!Overlap(moving, Impl::ShapeOf(still))) return;
       PhysicsEntry* a = mover;
