@@ -7,6 +7,7 @@
 
 #include "app/AudioManager.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "engine/Animator.h"
@@ -222,8 +223,7 @@ void Player::MaxHPUP() {
 }
 
 void Player::EatGoldFish() {
-  static const std::string kKo = "최고HP 1증가, HP회복", kEn = "Max HP +1, HP recover";
-  DescChange(Pick(Run().RunLanguage(), kKo, kEn));
+  DescChange(Texts::TwoForm("hero.maxHpRecover", Run().RunLanguage()));
   if (goldfish <= 0) return;
   Grow(heart.get(), kReturnScaleCall, &Player::ReturnScale, kHeartReturnSeconds);
   AudioPlay(AudioNum::MaxHP);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "engine/Tween.h"
 #include "engine/Tweens.h"
 #include "hero/PlayerScene.h"
@@ -118,7 +119,7 @@ void Player::ChangeFakeFlagText() {
 }
 
 void Player::ChangeLevelText() {
-  const std::string caption = "Level : " + std::to_string(Run().RunLevel());
+  const std::string caption = Texts::Format("status.level", {std::to_string(Run().RunLevel())});
   SetLabel(levelText1, caption);
   SetLabel(levelText2, caption);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "board/Item.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
@@ -30,10 +31,6 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
     Item* item = body.GetComponent<Item>();
     if (!item) item = body.GetComponentInParent<Item>();
     if (item) {
-      static const std::string kMaxHpKo = "최고 HP 1증가", kMaxHpEn = "Max HP +1";
-      static const std::string kMinesKo = "지뢰의 위치 표시", kMinesEn = "Show Mines";
-      static const std::string kHeartKo = "최고HP 2증가, HP회복",
-                               kHeartEn = "Max HP +2, HP recover";
       switch (item->itemType) {
         case ItemType::FakeFlag:
           AudioPlay(AudioNum::MaxHP);
@@ -44,7 +41,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
           break;
         case ItemType::MaxHpUp:
           AudioPlay(AudioNum::MaxHP);
-          DescChange(Pick(Run().RunLanguage(), kMaxHpKo, kMaxHpEn));
+          DescChange(Texts::TwoForm("hero.maxHp", Run().RunLanguage()));
           maxhp += 1;
           ChangeTotalHPText(std::to_string(maxhp));
           engine::Destroy(&body);
@@ -71,13 +68,13 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
           if (MapManager::instance)
             for (const auto& cell : MapManager::instance->rooms)
               if (cell) cell->ShowMineMark();
-          DescChange(Pick(Run().RunLanguage(), kMinesKo, kMinesEn));
+          DescChange(Texts::TwoForm("hero.mines", Run().RunLanguage()));
           engine::Destroy(&body);
           break;
         case ItemType::BonusHeart:
           AudioPlay(AudioNum::MaxHP);
           HPtoMax(2);
-          DescChange(Pick(Run().RunLanguage(), kHeartKo, kHeartEn));
+          DescChange(Texts::TwoForm("hero.heart", Run().RunLanguage()));
           engine::Destroy(&body);
           break;
         default:  // Fish, and any kind without a rule, stays where it lies

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/Texts.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
@@ -15,9 +16,6 @@ using namespace player_scene;
 
 namespace {
 
-const std::string kNoFishKo = "물고기가 모자라요";
-const std::string kNoFishEn = "Not enough fish";
-const std::string kNoFishJa = "魚が足りません";
 // A refused purchase flashes the article's price in red for a moment (real time: the shop
 // pauses the game).
 const engine::Color kRefusedRed{1.0f, 0.25f, 0.25f, 1.0f};
@@ -76,7 +74,7 @@ void Player::Sell(std::int32_t& stock, HeroRun::Article article, void (Player::*
 }
 
 void Player::RefusePurchase(const engine::Ref<engine::Text>& priceLabel) {
-  DescChange(Pick3(Run().RunLanguage(), kNoFishKo, kNoFishEn, kNoFishJa));
+  DescChange(Texts::Get("shop.notEnoughFish", Run().RunLanguage()));
   engine::Text* label = priceLabel.get();
   if (!label) return;
   if (!priceColor_) priceColor_ = label->color;

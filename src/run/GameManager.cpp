@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
-#include "engine/Font.h"
 #include "engine/Physics2D.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
@@ -121,7 +121,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   instance = this;
   currentstate = TurnState::Waiting;
-  japaness = engine::Font::Load(kJapaneseFont) ? kJapaneseFont : "";
+  japaness = Texts::FontOf(Language::Japanese);
   mainCam = engine::Camera::main();
   clear = false;
   getFishThisMap = 0;
@@ -283,7 +283,7 @@ void GameManager::AppearArrow() {
     save->Save();
     SetShown(arrowText, false);
     SetShown(Tutorial, true);
-    SetText(tutoText, "Good ^^");
+    SetText(tutoText, Texts::Get("tutorial.good"));
   }
 }
 

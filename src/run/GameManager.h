@@ -3,8 +3,10 @@
 // releases the enemies, and leads out of a stage (next level, giving up, the bonus room).
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -222,7 +224,7 @@ class GameManager : public HeroRun {
   // The enemy release once the new board's enemies have started (they wake the next frame).
   engine::Sequence WakeEnemiesNextFrame();
   void ShowCover();
-  void DigMessage(const char* korean, const std::string& english);
+  void DigMessage(std::string_view key, std::initializer_list<std::string_view> values = {});
 };
 
 }  // namespace quillavo

@@ -8,6 +8,7 @@
 #include "app/AudioManager.h"
 #include "app/RewardedRun.h"
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "engine/Engine.h"
@@ -21,8 +22,10 @@ namespace quillavo {
 
 using namespace run_scene;
 
-void GameManager::DigMessage(const char* korean, const std::string& english) {
-  if (Player* hero = Player::instance.get()) hero->DescChange(KoreanStartUp() ? korean : english);
+// Digging's messages have a Korean and an English form, by the start-up language.
+void GameManager::DigMessage(std::string_view key, std::initializer_list<std::string_view> values) {
+  if (Player* hero = Player::instance.get())
+    hero->DescChange(Texts::Format(key, KoreanOrEnglish(Texts::Current()), values));
 }
 
 void GameManager::Dig() {
@@ -56,7 +59,7 @@ void GameManager::Dig() {
 
   hero->Dig();
   if (cell->dig) {
-    DigMessage("이미 찾아본 위치입니다.", "Already searched place.");
+    DigMessage("dig.searched");
     return;
   }
   cell->dig = true;
@@ -73,9 +76,9 @@ void GameManager::Dig() {
 
   const int r = engine::Engine::Get().random().Int(0, 99);
   if (r < 60) {
-    DigMessage("아무것도 없습니다.", "Nothing.");
+    DigMessage("dig.nothing");
   } else if (r < 65) {
-    DigMessage("폭탄이 있습니다!!", "Bomb!!");
+    DigMessage("dig.bomb");
     if (ObjectPooler* pooler = ObjectPooler::instance.get())
       pooler->SpawnFromPool("explosion", hero->transform().position());
     PlayEffect(EffectClips::Damage);
@@ -84,7 +87,7 @@ void GameManager::Dig() {
     hero->SetAni(Player::Behavior::Damage);
     hero->BombDamage();
   } else if (r < 85) {
-    DigMessage("물고기를 발견했습니다.", "Find a fish.");
+    DigMessage("dig.fish");
     if (save) {
       save->fishAmount += 2;
       save->SaveAtEndOfFrame();  // a dig that pays is saved at once
@@ -94,9 +97,7 @@ void GameManager::Dig() {
     hero->UpdateFish();
   } else if (r < 88) {
     const int n = engine::Engine::Get().random().Int(3, 6);
-    const std::string count = std::to_string(n - 1);
-    const std::string korean = "물고기 " + count + "마리를 발견했습니다.";
-    DigMessage(korean.c_str(), "Find " + count + " fishes.");
+    DigMessage("dig.fishes", {std::to_string(n - 1)});
     if (save) {
       save->fishAmount += n;
       save->SaveAtEndOfFrame();
@@ -105,11 +106,11 @@ void GameManager::Dig() {
     popFish();
     hero->UpdateFish();
   } else if (r < 95) {
-    DigMessage("펜을 발견했습니다.", "Find a pen.");
+    DigMessage("dig.pen");
     hero->pen += 1;
     hero->RefreshPenText();
   } else {
-    DigMessage("약초를 발견했습니다.", "Find a herb.");
+    DigMessage("dig.herb");
     hero->Eat();
   }
 }

@@ -30,11 +30,6 @@ inline void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) 
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
 
-inline bool KoreanStartUp() {
-  SaveManager* save = SaveManager::instance.get();
-  return save && save->language == SaveManager::Language::Korea;
-}
-
 inline Tile* HeroCell() {
   MapManager* map = MapManager::instance.get();
   Player* hero = Player::instance.get();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SaveManager.h"
+#include "app/Texts.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "enemies/EnemyMove.h"
@@ -134,7 +135,7 @@ engine::Sequence GameManager::MovePlayerToTarget() {
       SaveManager* save = SaveManager::instance.get();
       if (save && !save->moveTuto) {
         save->moveTuto = true;
-        SetText(tutoText, "Nice ^^");
+        SetText(tutoText, Texts::Get("tutorial.nice"));
         SetShown(moveText, false);
         SetShown(Tutorial, true);
       }
@@ -157,7 +158,7 @@ engine::Sequence GameManager::MovePlayerToTarget() {
           ray->gameObject().SetActive(true);
     }
     here->isCross = false;
-    hero->DescChange("Holy Zone");
+    hero->DescChange(Texts::Get("hero.holyZone"));
     if (hero->withGhost) {
       hero->withGhost = false;
       if (engine::GameObject* ghost = hero->ghostOnTheShoulder.get()) ghost->SetActive(false);
