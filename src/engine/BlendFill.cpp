@@ -5,6 +5,7 @@
 #include "engine/BlendFill.h"
 
 #include <bit>
+#include <cstdint>
 
 namespace engine {
 
@@ -30,17 +31,19 @@ void BlendFillArgb(std::uint32_t* pixels, int pitch, int width, int height, std:
       std::endian::native == std::endian::little ? red : green,
       std::endian::native == std::endian::little ? a : blue,
   };
-  constexpr bool little = std::endian::native == std::endian::little;
-  const std::uint8_t top = alphaChannel ? 0xFF : 0x00;
-  const std::uint8_t keep[4] = {little ? std::uint8_t{0xFF} : top, 0xFF, 0xFF,
-                                little ? top : std::uint8_t{0xFF}};
   auto* row = reinterpret_cast<std::uint8_t*>(pixels);
   const int bytes = width * 4;
   for (int y = 0; y < height; ++y, row += pitch)
     for (int i = 0; i < bytes; i += 4)
       for (int k = 0; k < 4; ++k)
         row[i + k] = static_cast<std::uint8_t>(
-            (Div255(static_cast<std::uint16_t>(inva * row[i + k])) + add[k]) & keep[k]);
+            Div255(static_cast<std::uint16_t>(inva * row[i + k])) + add[k]);
+  if (alphaChannel) return;
+  row = reinterpret_cast<std::uint8_t*>(pixels);
+  for (int y = 0; y < height; ++y, row += pitch) {
+    auto* p = reinterpret_cast<std::uint32_t*>(row);
+    for (int x = 0; x < width; ++x) p[x] &= 0x00FFFFFFu;
+  }
 }
 
 }  // namespace engine
