@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "app/Texts.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
-#include "engine/Font.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
@@ -43,17 +43,8 @@ void AdvertOverlay::Awake() {
                                               });
 }
 
-std::string AdvertOverlay::Countdown(SaveManager::Language language, int seconds) {
-  const std::string n = std::to_string(seconds);
-  switch (language) {
-    case SaveManager::Language::Korea:
-      return "보상까지 " + n + "초";
-    case SaveManager::Language::Japan:
-      return "ごほうびまで あと" + n + "秒";
-    case SaveManager::Language::English:
-      break;
-  }
-  return "Reward in " + n;
+std::string AdvertOverlay::Countdown(Language language, int seconds) {
+  return Texts::Format("advert.countdown", language, {std::to_string(seconds)});
 }
 
 void AdvertOverlay::ShowOverlay(bool shown) {
@@ -75,8 +66,7 @@ void AdvertOverlay::Update() {
     elapsed_ += engine::Time::unscaledDeltaTime();
   if (engine::Text* label = countdown.get()) {
     const SaveManager* save = SaveManager::instance.get();
-    label->text =
-        Countdown(save ? save->language : SaveManager::Language::English, adverts->secondsLeft());
+    label->text = Countdown(save ? save->language : Language::English, adverts->secondsLeft());
   }
   Animate(elapsed_);
 }
@@ -95,9 +85,10 @@ void AdvertOverlay::Begin() {
   if (number >= 0 && number < kCoats && !coats[static_cast<std::size_t>(number)].empty())
     coat_ = coats[static_cast<std::size_t>(number)];
   engine::Text* label = countdown.get();
-  if (label && save && save->language == SaveManager::Language::Japan && !japaneseFont.empty() &&
-      engine::Font::Load(japaneseFont))
-    label->font = japaneseFont;
+  if (label && save) {
+    const std::string font = Texts::FontOf(save->language);
+    if (!font.empty()) label->font = font;
+  }
 }
 
 void AdvertOverlay::Animate(double seconds) {

@@ -44,8 +44,6 @@ class AdvertOverlay : public engine::Component {
   float runFrom = -760, runTo = 120, fishLead = 260;
   float groundY = 0;  // the actors' resting height
   float leapHeight = 120;
-  // The font of Japanese words; empty: the countdown's font is left as it is.
-  std::string japaneseFont;
 
   // Registers the close control's operation "Adverts.Close".
   void Awake() override;
@@ -55,7 +53,7 @@ class AdvertOverlay : public engine::Component {
   void Close();
 
   // "Reward in 3" in the start-up language.
-  static std::string Countdown(SaveManager::Language language, int seconds);
+  static std::string Countdown(Language language, int seconds);
   // Seconds of the clip shown so far (real time), 0 while none plays.
   double elapsed() const { return elapsed_; }
 

@@ -88,9 +88,9 @@ const std::array<std::string, SaveManager::kCatalogueSize>& SaveManager::KoreanN
 }
 
 SaveManager::Language SaveManager::LanguageFor(const std::string& deviceLanguage) {
-  std::string code = platform::Device::LanguageOfLocale(deviceLanguage);
-  if (code == "ko") return Language::Korea;
-  if (code == "ja") return Language::Japan;
+  const std::string code = platform::Device::LanguageOfLocale(deviceLanguage);
+  for (Language language : {Language::Korean, Language::Japanese})
+    if (code == LanguageCode(language)) return language;
   return Language::English;
 }
 

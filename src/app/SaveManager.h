@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Language.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -27,7 +28,7 @@ class AdManager;
 
 class SaveManager : public engine::Component {
  public:
-  enum class Language { Korea = 0, English = 1, Japan = 2 };
+  using Language = quillavo::Language;
 
   static constexpr int kRewardSlots = 8;
   static constexpr int kGhostFlags = 5;

@@ -34,8 +34,7 @@ TextTable& Table() {
 
 Language Current() {
   const SaveManager* save = SaveManager::instance.get();
-  // The save service numbers the languages as the game does.
-  return save ? static_cast<Language>(save->language) : Language::English;
+  return save ? save->language : Language::English;
 }
 
 const std::string& Get(std::string_view key) {

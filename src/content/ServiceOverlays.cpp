@@ -17,7 +17,6 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "presentation/Panel.h"
-#include "run/GameManager.h"
 
 namespace quillavo {
 
@@ -126,7 +125,6 @@ void BuildActors(Scene& scene, GameObject& overlay, AdvertOverlay& clip) {
 void BuildAdvertOverlay(Scene& scene) {
   GameObject& canvas = LongLivedCanvas(scene, "AdvertCanvas", kAdvertOverlayOrder);
   auto& clip = canvas.AddComponent<AdvertOverlay>();
-  clip.japaneseFont = GameManager::kJapaneseFont;
 
   GameObject& overlay = Backdrop(scene, "advertOverlay", canvas, kSky);
   overlay.AddComponent<Panel>();

@@ -39,13 +39,14 @@ json Position(engine::Vector3 p) {
   return json::array({p.x, p.y, p.z});
 }
 
-const char* LanguageName(SaveManager::Language language) {
+// As the save record's numbering names them.
+const char* LanguageName(Language language) {
   switch (language) {
-    case SaveManager::Language::Korea:
+    case Language::Korean:
       return "Korea";
-    case SaveManager::Language::English:
+    case Language::English:
       return "English";
-    case SaveManager::Language::Japan:
+    case Language::Japanese:
       return "Japan";
   }
   return "English";

@@ -55,17 +55,7 @@ void GameManager::Awake() {
   screen.fullScreen = true;
 
   if (SaveManager* save = SaveManager::instance.get()) {
-    switch (save->language) {
-      case SaveManager::Language::Korea:
-        language = Language::Korean;
-        break;
-      case SaveManager::Language::Japan:
-        language = Language::Japanese;
-        break;
-      default:
-        language = Language::English;
-        break;
-    }
+    language = save->language;
   }
 
   engine::Operations& ops = engine::Engine::Get().operations();

@@ -59,7 +59,7 @@ TEST_F(SaveManagerTest, FirstStartOnAFrenchDevice) {
 
 TEST_F(SaveManagerTest, LanguageFollowsTheDeviceOrTheSetting) {
   const std::pair<std::string, SaveManager::Language> cases[] = {
-      {"ko", SaveManager::Language::Korea},   {"ja", SaveManager::Language::Japan},
+      {"ko", SaveManager::Language::Korean},  {"ja", SaveManager::Language::Japanese},
       {"en", SaveManager::Language::English}, {"de", SaveManager::Language::English},
       {"zh", SaveManager::Language::English},
   };
@@ -69,8 +69,8 @@ TEST_F(SaveManagerTest, LanguageFollowsTheDeviceOrTheSetting) {
     EXPECT_EQ(save().systemLanguage, device);
   }
   Boot("ja", [](platform::ServicesOptions& o) { ASSERT_TRUE(o.settings.Set("language", "ko")); });
-  EXPECT_EQ(save().language, SaveManager::Language::Korea);
-  EXPECT_EQ(SaveManager::LanguageFor("ko_KR.UTF-8"), SaveManager::Language::Korea);
+  EXPECT_EQ(save().language, SaveManager::Language::Korean);
+  EXPECT_EQ(SaveManager::LanguageFor("ko_KR.UTF-8"), SaveManager::Language::Korean);
 }
 
 void Fill(SaveManager& s, bool empties) {

@@ -163,7 +163,7 @@ TEST_F(AdvertOfferTest, QueuedAlertsShowOneAfterAnother) {
 }
 
 TEST_F(AdvertOfferTest, TheClipCountsDownAndTheCatCatchesTheFish) {
-  save().language = quillavo::SaveManager::Language::Korea;
+  save().language = quillavo::SaveManager::Language::Korean;
   WaitUntilReady();
   ASSERT_TRUE(engine->operations().Call("FindItem.FishDoubleAD"));
   Steps(1);
@@ -181,7 +181,7 @@ TEST_F(AdvertOfferTest, TheClipCountsDownAndTheCatCatchesTheFish) {
   EXPECT_FALSE(clip.fish->gameObject().activeSelf()) << "caught";
   ASSERT_TRUE(clip.cat->sprite);
   EXPECT_NE(clip.cat->sprite->name.find("_eat_"), std::string::npos);
-  EXPECT_EQ(quillavo::AdvertOverlay::Countdown(quillavo::SaveManager::Language::Japan, 2),
+  EXPECT_EQ(quillavo::AdvertOverlay::Countdown(quillavo::SaveManager::Language::Japanese, 2),
             "ごほうびまで あと2秒");
 }
 

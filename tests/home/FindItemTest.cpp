@@ -36,10 +36,10 @@ class FindItemTest : public RunFixture {
 
 TEST_F(FindItemTest, CaptionNamesThePieceInTheStartUpLanguage) {
   const std::tuple<Language, int, const char*> cases[] = {
-      {Language::Korea, 0, "쿠션 발견"},
-      {Language::Korea, 1, "나무의자 발견"},
+      {Language::Korean, 0, "쿠션 발견"},
+      {Language::Korean, 1, "나무의자 발견"},
       {Language::English, 1, "Find WoodChair"},
-      {Language::Japan, 0, "Find Cushion"},
+      {Language::Japanese, 0, "Find Cushion"},
       {Language::English, 7, ""}};  // no template for that piece
   for (const auto& [language, number, caption] : cases) {
     save().language = language;
