@@ -158,7 +158,7 @@ Tile* IsolatedFloor(MapManager& map) {
 Search Prepare(Scenario scenario) {
   Board& b = TheBoard();
   MapManager& map = *b.map;
-  engine::Engine::Get().random().Seed(77);
+  engine::Engine::Get().rules().Seed(77);
   map.NewMap();
   if (scenario == Scenario::FieldUnreachable || scenario == Scenario::FieldFar) {
     b.OpenField();

@@ -114,7 +114,7 @@ class DungeonScene {
   Tile* NearCentre() {
     const int n = static_cast<int>(board_->rooms.size());
     for (int tries = 0; tries < 1000; ++tries) {
-      Tile* t = board_->rooms[static_cast<std::size_t>(engine().random().Int(0, n - 1))].get();
+      Tile* t = board_->rooms[static_cast<std::size_t>(engine().rules().Int(0, n - 1))].get();
       if (!t || !t->isOpened || t->IsBox() || t->isMine) continue;
       if (std::abs(t->x - side_ / 2) > kNearCentre || std::abs(t->y - side_ / 2) > kNearCentre)
         continue;
@@ -138,7 +138,7 @@ class DungeonScene {
     const int n = static_cast<int>(board_->rooms.size());
     const engine::Vector3 heroAt = hero_->transform().position();
     for (int tries = 0; tries < 10000; ++tries) {
-      Tile* t = board_->rooms[static_cast<std::size_t>(engine().random().Int(0, n - 2))].get();
+      Tile* t = board_->rooms[static_cast<std::size_t>(engine().rules().Int(0, n - 2))].get();
       if (!t || t->isMine || t->isPlayer || !t->isOpened) continue;
       const engine::Vector3 p = t->WorldPosition();
       const float dx = p.x - heroAt.x, dy = p.y - heroAt.y;

@@ -59,7 +59,7 @@ class LiveDungeon {
   void Refresh(bool enemies) {
     const int n = static_cast<int>(board_->rooms.size());
     for (int tries = 0; tries < 1000; ++tries) {
-      Tile* t = board_->rooms[static_cast<std::size_t>(engine_.random().Int(0, n - 1))].get();
+      Tile* t = board_->rooms[static_cast<std::size_t>(engine_.rules().Int(0, n - 1))].get();
       if (!t || !t->isOpened || t->IsBox() || t->isMine) continue;
       if (std::abs(t->x - kSide / 2) > 12 || std::abs(t->y - kSide / 2) > 12) continue;
       MoveHero(t);
@@ -123,7 +123,7 @@ class LiveDungeon {
     const int n = static_cast<int>(board_->rooms.size());
     const engine::Vector3 heroAt = hero_->transform().position();
     for (int tries = 0; tries < 10000; ++tries) {
-      Tile* t = board_->rooms[static_cast<std::size_t>(engine_.random().Int(0, n - 2))].get();
+      Tile* t = board_->rooms[static_cast<std::size_t>(engine_.rules().Int(0, n - 2))].get();
       if (!t || t->isMine || t->isPlayer || !t->isOpened) continue;
       const engine::Vector3 p = t->WorldPosition();
       const float dx = p.x - heroAt.x, dy = p.y - heroAt.y;

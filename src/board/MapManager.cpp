@@ -183,7 +183,7 @@ void MapManager::WalkRoads(const int* directions, int count, int x, int y) {
   roomMask_.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i) roomMask_[i] = cells_[i] && cells_[i]->room ? 1 : 0;
   marked_.clear();
-  RoadWalker walker(roomMask_, width, height, engine::Engine::Get().random());
+  RoadWalker walker(roomMask_, width, height, engine::Engine::Get().rules());
   walker.marked = &marked_;
   for (int k = 0; k < count; ++k)
     walker.Walk(static_cast<RoadWalker::Direction>(directions[k]), x, y);
@@ -219,7 +219,7 @@ int MapManager::DrawRoom(int lo, int hi, Pred ok) {
   hi = std::min(hi, n - 1);
   lo = std::max(lo, 0);
   if (hi < lo) return -1;
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
   for (int tries = 0; tries < kPlacementTries; ++tries) {
     const int i = random.Int(lo, hi);
     Tile* cell = rooms[static_cast<std::size_t>(i)].get();
@@ -239,7 +239,7 @@ int MapManager::DrawRoom(int lo, int hi, Pred ok) {
 void MapManager::GenerateMap() {
   BoardRun* run = this->run.get();
   BoardHero* hero = this->hero.get();
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
 
   // The figures of the last level leave the board until this level places them.
   GoObjectBack();
@@ -342,7 +342,7 @@ void MapManager::MakeRoom() {
   }
   if (rooms.empty()) return;
 
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
   auto pass = [&] {
     int i = -1;
     do {
@@ -564,7 +564,7 @@ void MapManager::BoomABomb(int x, int y, bool isPlayer) {
   if (AudioManager* audio = AudioManager::instance.get()) audio->PlayEffect(EffectClips::Damage);
   BlastCore(x, y, isPlayer);
   if (isPlayer) return;
-  LeavePickup(x, y, engine::Engine::Get().random().Int(0, 2), false);
+  LeavePickup(x, y, engine::Engine::Get().rules().Int(0, 2), false);
 }
 
 void MapManager::BoomABomb(int x, int y, bool isPlayer, int num) {
@@ -576,7 +576,7 @@ void MapManager::BoomABomb(int x, int y, bool isPlayer, int num) {
   if (BoardHero* h = hero.get()) h->HearBombBlast();
   BlastCore(x, y, isPlayer);
   if (isPlayer) return;
-  if (num > 0 || cell->IsBox()) LeavePickup(x, y, engine::Engine::Get().random().Int(0, 2), false);
+  if (num > 0 || cell->IsBox()) LeavePickup(x, y, engine::Engine::Get().rules().Int(0, 2), false);
 }
 
 void MapManager::CrashABox(int x, int y, GameObject* obj) {
@@ -589,7 +589,7 @@ void MapManager::CrashABox(int x, int y, GameObject* obj) {
   if (cell->isCross) Show(cross, true);
   rooms.emplace_back(cell);
   BoomABomb(x, y, false, 0);
-  LeavePickup(x, y, engine::Engine::Get().random().Int(0, 6), true);
+  LeavePickup(x, y, engine::Engine::Get().rules().Int(0, 6), true);
 }
 
 // ---------------------------------------------------------------- enemies, markers, pickups
@@ -607,7 +607,7 @@ void MapManager::SetEnemy() {
   const BoardRun* r = run.get();
   const int level = r ? r->Level() : 1;
   enemyAmount = EnemyAmountFor(level);
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
   const int ghosts = enemyAmount > 0 ? random.Int(0, enemyAmount - 1) + 1 : 0;
   const int bombs = level >= 20 ? enemyAmount : 0;
   const BoardHero* h = hero.get();
@@ -658,7 +658,7 @@ void MapManager::AddItem(int row, int col, int num) {
 void MapManager::ChangeItemValue() {
   BoardRun* r = run.get();
   if (!r) return;
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
   r->ForEachPrice([&](int& price, int base) {
     const int d = random.Int(0, 9);
     if (price > base)

@@ -116,7 +116,7 @@ void Tile::RoomSet() {
   if (room) {
     if (engine::SpriteRenderer* base = bj.get()) base->sprite = normalTile;
     const int stage = SaveManager::instance ? SaveManager::instance->level : 0;
-    isMine = engine::Engine::Get().random().Float01() <
+    isMine = engine::Engine::Get().rules().Float01() <
              kMineBase + kMinePerLevel * static_cast<float>(stage);
     SetTag(kFloorTag);
     Show(shadowTile, true);
@@ -131,7 +131,7 @@ void Tile::RoomSet() {
 void Tile::ItemSet() {
   if (isMine || isOpened || !room) return;
   ItemDatabase* database = ItemDatabase::instance.get();
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
   engine::TemplateRef made;
   if (random.Float01() < kItem0Chance) {
     made = database ? database->Get(0) : nullptr;

@@ -33,7 +33,8 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       active_(std::make_unique<Scene>("")),
-      random_(config_.seed) {
+      rules_(config_.seed),
+      looks_(Random::LookSeed(config_.seed)) {
   previous_ = current;
   current = this;
   assets_ = std::make_unique<Assets>(*this);
@@ -78,6 +79,11 @@ bool Engine::Exists() {
 }
 
 // ---------------------------------------------------------------- scenes and objects
+
+void Engine::SeedRandom(std::uint64_t seed) {
+  rules_.Seed(seed);
+  looks_.Seed(Random::LookSeed(seed));
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
   sceneBuilders_[name] = std::move(builder);

@@ -1,4 +1,4 @@
-// The engine: owns the scenes, the clocks, input, the random source, bound operations, the
+// The engine: owns the scenes, the clocks, input, the two random streams, bound operations, the
 // scheduled calls and sequences, and the subsystems (physics, tweens, UI, audio, rendering).
 // Runs the fixed 60 Hz step:
 //   input -> physics contacts -> Start -> Update -> scheduled calls -> sequences -> tweens ->
@@ -104,7 +104,14 @@ class Engine {
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 
   Input& input() { return input_; }
-  Random& random() { return random_; }
+  // The rule stream: every draw that decides the game (layout, mines, digs, enemies, prices,
+  // placements). Its draws come in an order the rules fix, whatever is drawn or shown.
+  Random& rules() { return rules_; }
+  // The look stream: draws that only show (camera shake, arrow angles, the hero's idle
+  // animations, the home tip), so a difference in what is drawn never moves a rule draw.
+  Random& looks() { return looks_; }
+  // Seeds both streams from one seed, as the engine does at start.
+  void SeedRandom(std::uint64_t seed);
   Operations& operations() { return operations_; }
   ScreenRequest& screen() { return screen_; }
   void Quit() { screen_.quitRequested = true; }
@@ -197,7 +204,8 @@ class Engine {
   float timeScale_ = 1;
 
   Input input_;
-  Random random_;
+  Random rules_;
+  Random looks_;
   Operations operations_;
   ScreenRequest screen_;
   bool applicationPaused_ = false;

@@ -11,6 +11,14 @@ void Random::Seed(std::uint64_t seed) {
   NextU32();
 }
 
+std::uint64_t Random::LookSeed(std::uint64_t seed) {
+  // SplitMix64's finalizer over the seed moved by a fixed odd constant.
+  std::uint64_t z = seed + 0x6a09e667f3bcc909ULL;
+  z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31u);
+}
+
 std::uint32_t Random::NextU32() {
   std::uint64_t old = state_;
   state_ = old * 6364136223846793005ULL + inc_;
@@ -40,6 +48,8 @@ float Random::Float01() {
   return static_cast<float>(Below((1u << 24) + 1)) / static_cast<float>(1u << 24);
 }
 
-float Random::Float(float lo, float hi) { return lo + (hi - lo) * Float01(); }
+float Random::Float(float lo, float hi) {
+  return lo + (hi - lo) * Float01();
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The one seeded random source of the game: PCG32 with our own unbiased ranged draws, so the
-// same seed gives the same numbers with every standard library.
+// A seeded random stream: PCG32 with our own unbiased ranged draws, so the same seed gives the
+// same numbers with every standard library. The engine keeps two from one seed: the rule
+// stream and the look stream (seeded from LookSeed of the same seed).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@ class Random {
  public:
   explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
   void Seed(std::uint64_t seed);
+  // The look stream's seed for a game seed: a fixed mix, so both streams follow from the one
+  // seed and neither repeats the other's numbers.
+  static std::uint64_t LookSeed(std::uint64_t seed);
 
   std::uint32_t NextU32();
   // A whole number from lo to hi, both ends included; lo when hi < lo.

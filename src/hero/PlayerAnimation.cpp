@@ -119,12 +119,12 @@ void Player::Sleep() {
   engine::Animator* a = ani.get();
   if (!a || a->GetInteger("Move") != static_cast<int>(Behavior::Boring)) return;
   a->SetInteger("Move",
-                engine::Engine::Get().random().IntExclusive(static_cast<int>(Behavior::Sleep),
+                engine::Engine::Get().looks().IntExclusive(static_cast<int>(Behavior::Sleep),
                                                             static_cast<int>(Behavior::Relex) + 1));
 }
 
 void Player::RandomAnimation() {
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().looks();
   const int which = random.IntExclusive(1, 11);
   if (engine::Animator* a = ani.get()) a->SetTrigger(std::to_string(which));
   const int wait = random.IntExclusive(5, 15);

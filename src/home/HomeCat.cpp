@@ -43,7 +43,7 @@ void HomeCat::SetPosition() {
   engine::Engine& engine = engine::Engine::Get();
   std::vector<engine::GameObject*> spots = engine.FindGameObjectsWithTag("OnTheTable");
   const int n = static_cast<int>(spots.size());
-  const int r = engine.random().Int(0, 2 * n - 1);
+  const int r = engine.rules().Int(0, 2 * n - 1);
   if (r < n) {
     transform().SetPosition(spots[static_cast<std::size_t>(r)]->transform().position());
     onTable_ = true;
@@ -51,15 +51,17 @@ void HomeCat::SetPosition() {
   }
   onTable_ = false;
   for (int tries = 0; tries < kMaxFloorDraws; ++tries) {
-    const float x = engine.random().Float(-kFloorHalfWidth, kFloorHalfWidth);
-    const float y = engine.random().Float(-kFloorHalfHeight, kFloorHalfHeight);
+    const float x = engine.rules().Float(-kFloorHalfWidth, kFloorHalfWidth);
+    const float y = engine.rules().Float(-kFloorHalfHeight, kFloorHalfHeight);
     transform().SetPosition({x, y, -1});
     if (FloorSpotFree({x, y})) return;
   }
 }
 
 void HomeCat::RandomAnimation() {
-  engine::Random& random = engine::Engine::Get().random();
+  // Only shows, yet drawn from the rule stream: these draws come between the home room's
+  // rule draws, and the rooms recorded for a seed were laid with them there.
+  engine::Random& random = engine::Engine::Get().rules();
   const int k = random.Int(1, 10);
   if (engine::Animator* animator = ani.get()) animator->SetTrigger(std::to_string(k));
   // One chain of idle animations per cat, however often it is shown.

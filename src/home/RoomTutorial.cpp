@@ -18,7 +18,7 @@ void RoomTutorial::Start() {
     canvas->ShowDescText(touchACat, 10);
     return;
   }
-  if (engine::Engine::Get().random().Float(0, 1) < 0.5f) {
+  if (engine::Engine::Get().looks().Float(0, 1) < 0.5f) {
     canvas->ShowDescText(Texts::TwoForm("home.dragFurniture"), 6);
     if (engine::GameObject* extra = nyannyanText.get()) {
       extra->SetActive(true);

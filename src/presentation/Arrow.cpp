@@ -19,7 +19,7 @@ void Arrow::FaceTheDoor() {
 }
 
 void Arrow::RandomAngle() {
-  const int degrees = engine::Engine::Get().random().IntExclusive(0, 360);
+  const int degrees = engine::Engine::Get().looks().IntExclusive(0, 360);
   transform().SetEulerAngles({0, 0, static_cast<float>(degrees)});
 }
 

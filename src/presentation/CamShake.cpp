@@ -18,7 +18,7 @@ void CamShake::Start() {
 
 void CamShake::Update() {
   if (!shake || !cam) return;
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().looks();
   float a = random.Float(-kShakeStep, kShakeStep);
   float b = random.Float(-kShakeStep, kShakeStep);
   engine::Transform& t = cam->transform();

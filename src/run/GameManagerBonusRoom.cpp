@@ -25,7 +25,7 @@ constexpr int kBonusRoomTries = 10000;
 void GameManager::PlaceBonusRoom() {
   MapManager* map = MapManager::instance.get();
   if (!map || map->rooms.empty()) return;
-  engine::Random& random = engine::Engine::Get().random();
+  engine::Random& random = engine::Engine::Get().rules();
   if (random.Float01() >= bonusRoomChance) return;
   auto fits = [](const Tile* t) {
     return t && t->room && t->gameObject().CompareTag("Tile") && !t->isMine && !t->isOpened &&

@@ -74,7 +74,7 @@ void GameManager::Dig() {
     });
   };
 
-  const int r = engine::Engine::Get().random().Int(0, 99);
+  const int r = engine::Engine::Get().rules().Int(0, 99);
   if (r < 60) {
     DigMessage("dig.nothing");
   } else if (r < 65) {
@@ -96,7 +96,7 @@ void GameManager::Dig() {
     popFish();
     hero->UpdateFish();
   } else if (r < 88) {
-    const int n = engine::Engine::Get().random().Int(3, 6);
+    const int n = engine::Engine::Get().rules().Int(3, 6);
     DigMessage("dig.fishes", {std::to_string(n - 1)});
     if (save) {
       save->fishAmount += n;

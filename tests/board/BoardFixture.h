@@ -50,7 +50,7 @@ class BoardFixture : public testing_support::ServiceFixture {
     save().level = options.stage;
     save().tutorial = true;
     save().catNumber = options.catNumber;
-    engine->random().Seed(options.seed);
+    engine->rules().Seed(options.seed);
     engine->RegisterScene("BoardTest", [this, options](engine::Scene& s) { Build(s, options); });
     ASSERT_TRUE(engine->LoadSceneNow("BoardTest"));
     Steps(1);  // the scene starts: the board builds its grid and first layout

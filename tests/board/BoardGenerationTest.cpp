@@ -147,7 +147,7 @@ TEST_F(BoardGenerationTest, EveryLevelKeepsTheBoardRules) {
     ASSERT_EQ(map->height, 20 + 3 * stage);
     ExpectValidBoard("stage " + std::to_string(stage) + " first build");
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-      engine->random().Seed(seed * 1000003u + static_cast<std::uint64_t>(stage));
+      engine->rules().Seed(seed * 1000003u + static_cast<std::uint64_t>(stage));
       map->NewMap();
       Steps(1);
       ExpectValidBoard("stage " + std::to_string(stage) + " seed " + std::to_string(seed));

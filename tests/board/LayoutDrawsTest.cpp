@@ -116,7 +116,7 @@ TEST_F(LayoutDrawsTest, ALayoutReplaysFromItsSeedByTheRules) {
       Layout expected(w, h, stale);
       engine::Random replay(seed);
       expected.Generate(stage, replay);
-      engine->random().Seed(seed);
+      engine->rules().Seed(seed);
       map->NewMap();
 
       ASSERT_EQ(map->rooms.size(), expected.rooms.size());
@@ -134,7 +134,7 @@ TEST_F(LayoutDrawsTest, ALayoutReplaysFromItsSeedByTheRules) {
         ASSERT_EQ(t.isCross, expected.cross[i] != 0);
         ASSERT_EQ(t.adjacentMine, expected.adjacent[i]);
       }
-      EXPECT_EQ(engine->random().NextU32(), replay.NextU32()) << "a draw more or fewer";
+      EXPECT_EQ(engine->rules().NextU32(), replay.NextU32()) << "a draw more or fewer";
     }
   }
 }
@@ -162,9 +162,9 @@ TEST_F(LayoutDrawsTest, EnemiesDrawTheirNumberThenTheirCellsGhostsFirst) {
         expected.push_back(t);
       }
       gm->level = level;
-      engine->random().Seed(seed);
+      engine->rules().Seed(seed);
       map->SetEnemy();
-      EXPECT_EQ(engine->random().NextU32(), replay.NextU32()) << "a draw more or fewer";
+      EXPECT_EQ(engine->rules().NextU32(), replay.NextU32()) << "a draw more or fewer";
       std::vector<EnemyMove*> made;
       for (engine::GameObject* o : engine->FindGameObjectsWithTag("Enemy"))
         if (!o->destroyPending()) made.push_back(o->GetComponent<EnemyMove>());
@@ -193,7 +193,7 @@ TEST_F(LayoutDrawsTest, PricesDrawGoldFishThenCatFlagThenBomb) {
     const int gold = 9 + (replay.Int(0, 9) <= 3 ? 1 : -1);
     const int cat = 5 + (replay.Int(0, 9) <= 3 ? -1 : 1);
     const int bomb = 2 + (replay.Int(0, 9) <= 3 ? -1 : 1);
-    engine->random().Seed(seed);
+    engine->rules().Seed(seed);
     map->ChangeItemValue();
     EXPECT_EQ(gm->goldfishValue, gold);
     EXPECT_EQ(gm->catFlagValue, cat);

@@ -72,7 +72,7 @@ TEST_F(PathFinderTest, HeapSearchTakesTheSameRoutesAsTheListSearch) {
                                      PathFinder::MoveBombRules(), PathFinder::PumpkinRules()};
   engine::Random pick(99);
   for (int board = 0; board < 24; ++board) {
-    engine->random().Seed(static_cast<std::uint64_t>(board) + 1);
+    engine->rules().Seed(static_cast<std::uint64_t>(board) + 1);
     map->NewMap();
     // Open most of the dungeon (all of it on every third board, where ties abound), and
     // scatter flags, enemies' blocks and crosses.
@@ -139,7 +139,7 @@ TEST_F(PathFinderTest, OneFinderSearchesBoardsOfOtherSizesLikeTheListSearch) {
   // other sizes must not leave a stale layout behind.
   engine::Random pick(7);
   for (int board = 0; board < 6; ++board) {
-    engine->random().Seed(static_cast<std::uint64_t>(board) + 40);
+    engine->rules().Seed(static_cast<std::uint64_t>(board) + 40);
     map->NewMap();
     for (const auto& ref : map->rooms) ref->isOpened = pick.Float01() < 0.9f;
     const Corner narrow(*map, map->width / 2, map->height);

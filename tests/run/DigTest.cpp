@@ -27,7 +27,7 @@ class DigOddsTest : public DigTest, public ::testing::WithParamInterface<Languag
 
 TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
   save().language = GetParam();
-  const bool korean = GetParam() == Language::Korean;
+  const bool korean = GetParam() == Language::Korea;
   const Texts texts =
       korean ? Texts{"아무것도 없습니다.",     "폭탄이 있습니다!!",
                      "물고기를 발견했습니다.", "펜을 발견했습니다.",
@@ -45,7 +45,7 @@ TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
     hero->hp = 500000;
     const int pen = hero->pen;
     // The same stream as the dig's own draws: the roll decides the message exactly.
-    engine::Random replay = engine->random();
+    engine::Random replay = engine->rules();
     const int r = replay.Int(0, 99);
     const int several = r >= 85 && r <= 87 ? replay.Int(3, 6) - 1 : 0;
     gm->Dig();
@@ -100,13 +100,12 @@ TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DigOddsTest,
-                         ::testing::Values(Language::Korean, Language::English));
+                         ::testing::Values(Language::Korea, Language::English));
 
 TEST_F(DigTest, SearchedCellStillCostsAndTellsSoInTheStartUpLanguage) {
-  const std::pair<Language, const char*> cases[] = {
-      {Language::Korean, "이미 찾아본 위치입니다."},
-      {Language::English, "Already searched place."},
-      {Language::Japanese, "Already searched place."}};
+  const std::pair<Language, const char*> cases[] = {{Language::Korea, "이미 찾아본 위치입니다."},
+                                                    {Language::English, "Already searched place."},
+                                                    {Language::Japan, "Already searched place."}};
   for (const auto& [language, text] : cases) {
     save().language = language;
     Here()->dig = true;
