@@ -27,7 +27,7 @@ class DigOddsTest : public DigTest, public ::testing::WithParamInterface<Languag
 
 TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
   save().language = GetParam();
-  const bool korean = GetParam() == Language::Korea;
+  const bool korean = GetParam() == Language::Korean;
   const Texts texts =
       korean ? Texts{"아무것도 없습니다.",     "폭탄이 있습니다!!",
                      "물고기를 발견했습니다.", "펜을 발견했습니다.",
@@ -100,12 +100,13 @@ TEST_P(DigOddsTest, OutcomesFollowTheirOddsTextsAndGains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DigOddsTest,
-                         ::testing::Values(Language::Korea, Language::English));
+                         ::testing::Values(Language::Korean, Language::English));
 
 TEST_F(DigTest, SearchedCellStillCostsAndTellsSoInTheStartUpLanguage) {
-  const std::pair<Language, const char*> cases[] = {{Language::Korea, "이미 찾아본 위치입니다."},
-                                                    {Language::English, "Already searched place."},
-                                                    {Language::Japan, "Already searched place."}};
+  const std::pair<Language, const char*> cases[] = {
+      {Language::Korean, "이미 찾아본 위치입니다."},
+      {Language::English, "Already searched place."},
+      {Language::Japanese, "Already searched place."}};
   for (const auto& [language, text] : cases) {
     save().language = language;
     Here()->dig = true;
