@@ -1,21 +1,16 @@
 // Player: the hero's death and the offer panel that follows it.
 #include "hero/Player.h"
 
-#include <string>
-
 #include "app/SaveManager.h"
 #include "board/MapManager.h"
 #include "engine/Animator.h"
 #include "engine/Image.h"
 #include "engine/Tweens.h"
 #include "hero/GameOver.h"
-#include "hero/PlayerScene.h"
 #include "presentation/ObjectPooler.h"
 #include "run/MultiLanguage.h"
 
 namespace quillavo {
-
-using namespace player_scene;
 
 namespace {
 
