@@ -176,9 +176,9 @@ void PathFinder::Prepare(const TileGrid& grid) {
 
 namespace {
 
-// Sorts a bucket's keys ascending; buckets are mostly short.
+// Sorts a bucket's keys ascending; buckets are mostly short, and their keys far from sorted.
 void SortKeys(std::uint64_t* keys, std::size_t count) {
-  if (count > 32) {
+  if (count > 64) {
     std::sort(keys, keys + count);
     return;
   }
@@ -197,10 +197,11 @@ void SortKeys(std::uint64_t* keys, std::size_t count) {
 // sorted by (h, append order) once, when it comes up. A cell entered at the same f while it is
 // taken from is a step nearer the target than the cell just taken, the smallest of all left, so
 // its h is below every key the bucket still holds: each step's batch of such cells is sorted
-// and stacked on top.
+// and stacked on top. A cell whose cost falls is entered again under its lower f, and its old
+// key left where it lies: the new key lies in a lower bucket, so by the time the old one's
+// bucket comes up the cell has been taken (closed), and the key is passed over.
 // Inline in the search loop: it runs once or more per cell searched.
-__attribute__((always_inline)) inline void PathFinder::OpenPush(std::uint64_t key, int f,
-                                                                int& at) {
+__attribute__((always_inline)) inline void PathFinder::OpenPush(std::uint64_t key, int f) {
   // Below the cursor cannot happen with this estimate (see above).
   assert(((f - fBase_) & 1) == 0 && "every cost and estimate is even");
   const int b = std::max(cursor_, (f - fBase_) >> 1);
@@ -208,24 +209,8 @@ __attribute__((always_inline)) inline void PathFinder::OpenPush(std::uint64_t ke
     batch_[batched_++] = key;
     return;
   }
-  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b & (kRing - 1))];
-  at = static_cast<int>(bucket.size());
-  bucket.push_back(key);
+  buckets_[static_cast<std::size_t>(b & (kRing - 1))].push_back(key);
   top_ = std::max(top_, b);
-}
-
-// Takes out the key of an open cell whose cost has just fallen, from its place `at` in the
-// bucket of its old f. That bucket lies above the one taken from: a key entered at the f being
-// taken from could only fall below it, which the estimate rules out (see above). The bucket's
-// last key fills the gap (its order is of no account until the bucket comes up).
-__attribute__((always_inline)) inline void PathFinder::OpenRemove(int f, int at) {
-  const int b = (f - fBase_) >> 1;
-  assert(b > cursor_ && b <= top_ && "an entry of the bucket taken from is never moved");
-  std::vector<std::uint64_t>& bucket = buckets_[static_cast<std::size_t>(b & (kRing - 1))];
-  const std::uint64_t last = bucket.back();
-  bucket[static_cast<std::size_t>(at)] = last;
-  links_[static_cast<std::size_t>(last & kCellMask)].at = at;
-  bucket.pop_back();
 }
 
 // Stacks the step's batch, largest key first.
@@ -255,6 +240,17 @@ __attribute__((always_inline)) inline bool PathFinder::OpenPop(int& cell) {
       std::vector<std::uint64_t>& bucket =
           buckets_[static_cast<std::size_t>(++cursor_ & (kRing - 1))];
       if (bucket.empty()) continue;
+      if (bucket.size() > kFewKeys) {
+        // Keys left behind by cells whose cost fell since (their cells have been taken from a
+        // lower bucket by now) are dropped before a long bucket is sorted.
+        const std::uint32_t closedMark = ClosedMark();
+        std::size_t live = 0;
+        for (const std::uint64_t k : bucket) {
+          bucket[live] = k;
+          live += cost_[static_cast<std::size_t>(k & kCellMask)] != closedMark ? 1 : 0;
+        }
+        bucket.resize(live);
+      }
       SortKeys(bucket.data(), bucket.size());
       tail_ = bucket.data();
       tailAt_ = 1;
@@ -329,8 +325,8 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
   OpenClear();
   fBase_ = GetDistance(start.x + 1, start.y + 1, tx, ty);
   cost[s] = openBase;
-  links[s] = {-1, 0, 0};
-  OpenPush(keyOf(fBase_, 0, s), fBase_, links[s].at);
+  links[s] = {-1, 0};
+  OpenPush(keyOf(fBase_, 0, s), fBase_);
   OpenFlush();
   int seq = 1;
 
@@ -339,7 +335,8 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
   bool found = false;
   while (OpenPop(cell)) {
     std::uint32_t& here = cost[cell];
-    assert(here >= openBase && here < freeMark && "a cell holds one key at a time");
+    if (here == closedMark) continue;  // a key left behind when the cell's cost fell
+    assert(here >= openBase && here < freeMark && "an open cell");
     const int gNode = static_cast<int>(here - openBase);
     here = closedMark;
     ++expanded;
@@ -383,13 +380,12 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
       if (word == freeMark) {
         link.parent = cell;
         link.seq = seq;
-        OpenPush(keyOf(h, seq, n), c + h, link.at);
+        OpenPush(keyOf(h, seq, n), c + h);
         ++seq;
       } else {
-        // Entered again under its new f, keeping its append order, its old key taken out.
-        OpenRemove(static_cast<int>(word - openBase) + h, link.at);
+        // Entered again under its new f, keeping its append order; its old key is passed over.
         link.parent = cell;
-        OpenPush(keyOf(h, link.seq, n), c + h, link.at);
+        OpenPush(keyOf(h, link.seq, n), c + h);
       }
     }
     OpenFlush();

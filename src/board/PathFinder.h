@@ -75,7 +75,6 @@ class PathFinder {
   struct Link {
     int parent = -1;  // framed index
     int seq = 0;      // open-list append order
-    int at = 0;       // where its key lies in a bucket above the one taken from
   };
   // An open-list key: h, then the append order, then the framed index (which breaks no tie:
   // the append order is unique), so that a taken key names its cell.
@@ -87,8 +86,7 @@ class PathFinder {
   bool Search(const TileGrid& grid, Walker walker, const Tile& start, const Tile& target);
   void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
-  void OpenPush(std::uint64_t key, int f, int& at);
-  void OpenRemove(int f, int at);
+  void OpenPush(std::uint64_t key, int f);
   void OpenFlush();
   bool OpenPop(int& cell);
   void OpenClear();
@@ -119,10 +117,12 @@ class PathFinder {
   // step of 2) of keys. The bucket taken from is sorted in place and read through `tail_`;
   // cells entered into it while it is taken from sort before all it still holds, so they go
   // on the stack `hot_`, a step's batch at a time. A cell whose cost falls is entered again
-  // under its lower f, its old key taken out.
+  // under its lower f, its old key passed over when taken (the cell is closed by then) and
+  // dropped before a bucket of more than kFewKeys keys is sorted.
   // A taken node's neighbours enter at most twice the dearest step (28) above its f, so the
   // buckets in use always fit a ring of 16 (their storage stays warm from search to search).
   static constexpr int kRing = 16;
+  static constexpr std::size_t kFewKeys = 16;
   std::array<std::vector<std::uint64_t>, kRing> buckets_;
   int cursor_ = 0;  // the bucket taken from
   int top_ = 0;     // no bucket above this one holds keys
