@@ -332,11 +332,14 @@ void MapManager::GenerateMap() {
 }
 
 void MapManager::MakeRoom() {
+  // Fetched once for the thousands of cells (each fetch locks a handle).
+  BoardRun* r = run.get();
+  const int stage = Stage();
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Tile* cell = cells_[static_cast<std::size_t>(x + y * width)];
       if (!cell) continue;
-      cell->RoomSet();
+      cell->RoomSet(r, stage);
       if (cell->room) rooms.emplace_back(cell);
     }
   }

@@ -111,11 +111,13 @@ void Tile::LoadSprite(int index) {
 }
 
 void Tile::RoomSet() {
-  BoardRun* run = Run();
+  RoomSet(Run(), SaveManager::instance ? SaveManager::instance->level : 0);
+}
+
+void Tile::RoomSet(BoardRun* run, int stage) {
   if (run) temp = run->Level();
   if (room) {
     if (engine::SpriteRenderer* base = bj.get()) base->sprite = normalTile;
-    const int stage = SaveManager::instance ? SaveManager::instance->level : 0;
     isMine = engine::Engine::Get().rules().Float01() <
              kMineBase + kMinePerLevel * static_cast<float>(stage);
     SetTag(kFloorTag);

@@ -19,6 +19,7 @@ class SpriteRenderer;
 
 namespace quillavo {
 
+class BoardRun;
 class Numbers;
 class MapManager;
 class Tile;
@@ -114,6 +115,9 @@ class Tile : public engine::Component {
   void Init();
   void LoadSprite(int index);
   void RoomSet();
+  // The same with the board's run and the stage level chosen at home given, for a caller that
+  // sets up every cell of a layout in one go.
+  void RoomSet(BoardRun* run, int stage);
   void ItemSet();
   void SetTargetColor();
   void ShowMineMark();
