@@ -7,6 +7,7 @@
 #include "app/AdManager.h"
 #include "app/AudioManager.h"
 #include "app/BoundedJson.h"
+#include "app/Texts.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "platform/Services.h"
@@ -80,10 +81,22 @@ void ReadFlags(const json& record, const char* name, std::array<bool, N>& out) {
 
 }  // namespace
 
-const std::array<std::string, SaveManager::kCatalogueSize>& SaveManager::KoreanNames() {
-  static const std::array<std::string, kCatalogueSize> names = {
-      "쿠션",   "나무의자", "나무책상", "상자", "바의자",   "소형탁자", "선반", "수납장",
-      "카운터", "화분",     "화분",     "변기", "롱테이블", "자판기",   "히터", "티비"};
+const std::array<const char*, SaveManager::kCatalogueSize>& SaveManager::FurnitureTextKeys() {
+  // The two flower pots carry the same name.
+  static const std::array<const char*, kCatalogueSize> keys = {
+      "furniture.cushion",   "furniture.woodenChair",    "furniture.woodenDesk",
+      "furniture.box",       "furniture.barStool",       "furniture.smallTable",
+      "furniture.shelf",     "furniture.cabinet",        "furniture.counter",
+      "furniture.flowerPot", "furniture.flowerPot",      "furniture.toilet",
+      "furniture.longTable", "furniture.vendingMachine", "furniture.heater",
+      "furniture.tv"};
+  return keys;
+}
+
+std::array<std::string, SaveManager::kCatalogueSize> SaveManager::KoreanNames() {
+  std::array<std::string, kCatalogueSize> names;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    names[i] = Texts::Get(FurnitureTextKeys()[i], Language::Korean);
   return names;
 }
 

@@ -70,8 +70,10 @@ class SaveManager : public engine::Component {
 
   static engine::Ref<SaveManager> instance;
 
-  // The Korean names of the catalogue's pieces, by catalogue index.
-  static const std::array<std::string, kCatalogueSize>& KoreanNames();
+  // The keys of the catalogue's names in the text table, and their Korean texts, by
+  // catalogue index.
+  static const std::array<const char*, kCatalogueSize>& FurnitureTextKeys();
+  static std::array<std::string, kCatalogueSize> KoreanNames();
   std::array<std::string, kCatalogueSize> itemKoreaName = KoreanNames();
 
   engine::Ref<engine::Camera> mainCam;

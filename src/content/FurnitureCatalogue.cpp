@@ -23,18 +23,6 @@ const std::array<const char*, 16>& FurnitureNames() {
   return names;
 }
 
-const std::array<const char*, 16>& FurnitureTextKeys() {
-  // The two flower pots carry the same name.
-  static const std::array<const char*, 16> keys = {
-      "furniture.cushion",   "furniture.woodenChair",    "furniture.woodenDesk",
-      "furniture.box",       "furniture.barStool",       "furniture.smallTable",
-      "furniture.shelf",     "furniture.cabinet",        "furniture.counter",
-      "furniture.flowerPot", "furniture.flowerPot",      "furniture.toilet",
-      "furniture.longTable", "furniture.vendingMachine", "furniture.heater",
-      "furniture.tv"};
-  return keys;
-}
-
 std::vector<engine::TemplateRef> FurnitureCatalogue(const std::array<std::string, 16>& korNames) {
   std::vector<engine::TemplateRef> catalogue;
   for (std::size_t i = 0; i < FurnitureNames().size(); ++i) {

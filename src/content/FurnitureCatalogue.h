@@ -12,8 +12,6 @@ namespace quillavo {
 
 // The English names, which are the templates' own names.
 const std::array<const char*, 16>& FurnitureNames();
-// The keys of their names in the text table.
-const std::array<const char*, 16>& FurnitureTextKeys();
 // The catalogue's templates, with the Korean names given.
 std::vector<engine::TemplateRef> FurnitureCatalogue(const std::array<std::string, 16>& korNames);
 

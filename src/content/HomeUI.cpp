@@ -430,7 +430,7 @@ void BuildChoose(Scene& scene, GameObject& canvas, HomeRefs& refs, engine::Image
                                                                   piece->rect.h * scale};
     }
     Label(scene, "name", button, {0.5f, 0}, {0, 96}, {128, 56}, 22, Align::MiddleCenter,
-          FurnitureTextKeys()[static_cast<std::size_t>(i)], kit::kCardText);
+          SaveManager::FurnitureTextKeys()[static_cast<std::size_t>(i)], kit::kCardText);
     auto& choice = button.AddComponent<ChooseItem>();
     choice.level = i;
     choice.fadeImg = &curtain;
