@@ -29,15 +29,33 @@
 
 namespace engine {
 
-Assets::Assets(Engine& engine) {
-  if (!engine.config().assetDir.empty()) {
-    root_ = engine.config().assetDir;
-  } else if (const char* env = std::getenv("QUILLAVO_ASSETS"); env && *env) {
-    root_ = env;
-  } else {
-    root_ = QUILLAVO_DEFAULT_ASSET_DIR;
+std::string Assets::FindRoot(const Search& search) {
+  if (!search.configured.empty()) return search.configured;
+  if (!search.environment.empty()) return search.environment;
+  if (!search.programDir.empty()) {
+    const std::filesystem::path program(search.programDir);
+    for (const std::filesystem::path& beside :
+         {program / ".." / "share" / "quillavo" / "assets", program / "assets"}) {
+      std::error_code ec;
+      if (std::filesystem::is_directory(beside, ec)) return beside.lexically_normal().string();
+    }
   }
+  return search.buildDir;
 }
+
+std::string Assets::FindRoot(const std::string& configured) {
+  Search search;
+  search.configured = configured;
+  if (const char* env = std::getenv("QUILLAVO_ASSETS")) search.environment = env;
+  if (char* base = SDL_GetBasePath()) {
+    search.programDir = base;
+    SDL_free(base);
+  }
+  search.buildDir = QUILLAVO_DEFAULT_ASSET_DIR;
+  return FindRoot(search);
+}
+
+Assets::Assets(Engine& engine) : root_(FindRoot(engine.config().assetDir)) {}
 
 Assets::~Assets() = default;
 

@@ -19,8 +19,21 @@ class Assets {
   explicit Assets(Engine& engine);
   ~Assets();
 
-  // The folder assets are read from: the engine config's assetDir, else QUILLAVO_ASSETS in the
-  // environment, else the build's asset folder.
+  // Where the asset folder may be, in the order it is looked for.
+  struct Search {
+    std::string configured;   // the "assets" setting (the engine config's assetDir)
+    std::string environment;  // QUILLAVO_ASSETS
+    std::string programDir;   // the folder of the running program
+    std::string buildDir;     // the source tree's folder the program was built from
+  };
+  // The first of: the setting, QUILLAVO_ASSETS (both taken as given), the installed folder
+  // <program dir>/../share/quillavo/assets, <program dir>/assets (each if it is there), and
+  // last the source tree's folder, so that a developer's build runs where it was built.
+  static std::string FindRoot(const Search& search);
+  // FindRoot for this program and its environment, with `configured` as the setting.
+  static std::string FindRoot(const std::string& configured);
+
+  // The folder assets are read from, found once by FindRoot.
   const std::string& root() const { return root_; }
   // The whole file at `relativePath` below root(), or nothing when it cannot be read.
   std::optional<std::string> ReadText(const std::string& relativePath) const;

@@ -35,7 +35,7 @@ constexpr double kFixedStep = 1.0 / 60.0;
 
 struct EngineConfig {
   bool headless = true;
-  std::string assetDir;  // empty: the build's asset folder
+  std::string assetDir;  // empty: found by Assets::FindRoot
   std::uint64_t seed = 1;
 };
 

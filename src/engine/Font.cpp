@@ -16,10 +16,6 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 
-#ifndef QUILLAVO_DEFAULT_ASSET_DIR
-#define QUILLAVO_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace engine {
 
 struct Font::Impl {
@@ -38,8 +34,7 @@ constexpr int kNativeSize = 16;
 
 std::string AssetRoot() {
   if (Engine::Exists()) return Engine::Get().assets().root();
-  if (const char* env = std::getenv("QUILLAVO_ASSETS"); env && *env) return env;
-  return QUILLAVO_DEFAULT_ASSET_DIR;
+  return Assets::FindRoot(std::string());
 }
 
 bool EnsureTtf() {
