@@ -23,7 +23,6 @@ void BuildDungeonScene(engine::Scene& scene) {
   refs.mainCamera = &kit::MakeCamera(scene, {0, 0}, 1.875f, engine::Color(0.04f, 0.035f, 0.06f));
   refs.canvas = &kit::MakeCanvas(scene, "Canvas");
 
-  // The run's interface first: the hero's caption goes on its canvas.
   BuildDungeonUI(scene, refs);
   BuildDungeonTitle(scene, refs);
   BuildDungeonBoard(scene, refs);
