@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Texts.h"
 #include "board/BoardGeometry.h"
 #include "board/MapManager.h"
 #include "content/DungeonRefs.h"
@@ -129,9 +130,9 @@ void BuildTitleOverlay(Scene& scene, GameObject& intro, DungeonRefs& refs) {
   FadeInAfterMinutes& glow = FadeInImage(scene, "temp4", canvas, "button_frame", {0.5f, 0}, {0, 68},
                                          {352, 124}, Color(1, 0.86f, 0.45f), 2.0f, 0.6f);
 
-  engine::Text& title =
-      kit::MakeText(scene, "titleText", canvas, "Quillavo", {0.5f, 0.5f}, {0, 158}, {800, 120}, 96,
-                    engine::Text::Alignment::MiddleCenter, Color(1, 0.86f, 0.45f));
+  engine::Text& title = kit::MakeText(
+      scene, "titleText", canvas, Texts::Get("title.name", Language::Korean), {0.5f, 0.5f},
+      {0, 158}, {800, 120}, 96, engine::Text::Alignment::MiddleCenter, Color(1, 0.86f, 0.45f));
   // The game's name has only a Korean and an English form, set in their fonts.
   auto& titleWords = title.gameObject().AddComponent<MultiLanguage>();
   titleWords.key = "title.name";

@@ -7,6 +7,7 @@
 #include "app/AdvertOverlay.h"
 #include "app/AlertPanel.h"
 #include "app/DDOL.h"
+#include "app/Texts.h"
 #include "content/DungeonHero.h"
 #include "content/SceneKit.h"
 #include "engine/Engine.h"
@@ -136,8 +137,8 @@ void BuildAdvertOverlay(Scene& scene) {
   BuildScenery(scene, overlay, clip);
 
   // The game's own name, the same in every language.
-  ShadowedLabel(scene, "advertTitle", overlay, "Quillavo", {0.5f, 1}, {0, -176}, {960, 112}, 96,
-                kit::kGold, kInk);
+  ShadowedLabel(scene, "advertTitle", overlay, Texts::Get("title.name"), {0.5f, 1}, {0, -176},
+                {960, 112}, 96, kit::kGold, kInk);
   Text& tagline = kit::MakeText(scene, "advertTagline", overlay, "", {0.5f, 1}, {0, -272},
                                 {1040, 48}, 32, Align::MiddleCenter, kInk);
   kit::Words(tagline, "advert.tagline");
