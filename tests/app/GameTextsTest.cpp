@@ -57,13 +57,13 @@ TEST(GameTextsTest, EveryKeyIsInAllThreeLanguagesWithTheSamePlaceholders) {
 }
 
 // Every literal in src/ shaped like a key of one of the table's sections ("shop.title") must
-// be a key of the table.
-TEST(GameTextsTest, EveryKeyTheCodeNamesIsInTheTable) {
+// be a key of the table, and every text of the table is named somewhere.
+TEST(GameTextsTest, EveryKeyTheCodeNamesIsInTheTableAndEveryTextIsUsed) {
   TextTable table = AssetTable();
   std::set<std::string> sections;
   for (const std::string& key : table.Keys("en")) sections.insert(key.substr(0, key.find('.')));
   static const std::regex literal(R"re("([a-z][A-Za-z0-9]*)\.([A-Za-z0-9.]+)")re");
-  int named = 0;
+  std::set<std::string> named;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kRepository / "src")) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".cpp" && extension != ".h") continue;
@@ -74,11 +74,12 @@ TEST(GameTextsTest, EveryKeyTheCodeNamesIsInTheTable) {
     for (std::sregex_iterator i(code.begin(), code.end(), literal), end; i != end; ++i) {
       if (!sections.count((*i)[1].str())) continue;
       const std::string key = (*i)[1].str() + "." + (*i)[2].str();
-      ++named;
+      named.insert(key);
       EXPECT_TRUE(table.Has("en", key)) << key << " in " << entry.path().filename();
     }
   }
-  EXPECT_GT(named, 0) << "the scan finds the keys the code names";
+  for (const std::string& key : table.Keys("en"))
+    EXPECT_TRUE(named.count(key)) << key << " is named nowhere in src/";
 }
 
 class TextsLookupTest : public testing_support::ServiceFixture {};
