@@ -59,9 +59,8 @@ void HomeCat::SetPosition() {
 }
 
 void HomeCat::RandomAnimation() {
-  // Only shows, yet drawn from the rule stream: these draws come between the home room's
-  // rule draws, and the rooms recorded for a seed were laid with them there.
-  engine::Random& random = engine::Engine::Get().rules();
+  // Only shows: the look stream, so an idle animation never moves a rule draw.
+  engine::Random& random = engine::Engine::Get().looks();
   const int k = random.Int(1, 10);
   if (engine::Animator* animator = ani.get()) animator->SetTrigger(std::to_string(k));
   // One chain of idle animations per cat, however often it is shown.

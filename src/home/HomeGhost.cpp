@@ -14,9 +14,8 @@ void HomeGhost::Start() {
 }
 
 void HomeGhost::DelayMove() {
-  // Only shows, yet drawn from the rule stream: these draws come between the home room's
-  // rule draws, and the rooms recorded for a seed were laid with them there.
-  engine::Random& random = engine::Engine::Get().rules();
+  // Only shows: the look stream, so the ghost's drift never moves a rule draw.
+  engine::Random& random = engine::Engine::Get().looks();
   float dx = random.Float(-0.1f, 0.1f);
   float dy = random.Float(-0.1f, 0.1f);
   const engine::Vector3 at = transform().position();
