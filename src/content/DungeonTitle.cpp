@@ -26,7 +26,7 @@
 #include "presentation/Intro.h"
 #include "presentation/Panel.h"
 #include "run/GameManager.h"
-#include "run/MultiLanguage.h"
+#include "presentation/MultiLanguage.h"
 
 namespace quillavo {
 

@@ -12,7 +12,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
-#include "run/MultiLanguage.h"
+#include "presentation/MultiLanguage.h"
 
 namespace quillavo::kit {
 

@@ -8,7 +8,7 @@
 #include "engine/Tweens.h"
 #include "hero/GameOver.h"
 #include "presentation/ObjectPooler.h"
-#include "run/MultiLanguage.h"
+#include "presentation/MultiLanguage.h"
 
 namespace quillavo {
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using layers::Include;
-
-// Switched on once the game's folders no longer call upward; until then their upward
-// includes are listed by the test as information.
-constexpr bool kGameFolderOrderEnforced = false;
 
 const fs::path kSourceTree = QUILLAVO_SOURCE_DIR;
 
@@ -59,11 +54,7 @@ TEST(LayeringTest, NoIncludeRunsUpTheLayers) {
 TEST(LayeringTest, NoIncludeRunsUpTheGameFolders) {
   const std::vector<Include> upward =
       layers::UpwardIncludes(TreeIncludes(), layers::GameFolderOrder());
-  if (kGameFolderOrderEnforced) {
-    EXPECT_TRUE(upward.empty()) << "includes running up the game's folders:\n" << Listed(upward);
-  } else if (!upward.empty()) {
-    std::cout << upward.size() << " includes still run up the game's folders:\n" << Listed(upward);
-  }
+  EXPECT_TRUE(upward.empty()) << "includes running up the game's folders:\n" << Listed(upward);
 }
 
 // A small tree written for the reader: one file per folder, each line a case.

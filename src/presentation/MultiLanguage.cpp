@@ -1,5 +1,5 @@
 // Shows a scene text's key in the start-up language.
-#include "run/MultiLanguage.h"
+#include "presentation/MultiLanguage.h"
 
 #include "app/SaveManager.h"
 #include "app/Texts.h"
