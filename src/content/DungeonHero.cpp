@@ -1,6 +1,7 @@
 // The dungeon's hero object, its sounds, its caption, and its links to the rest of the scene.
 #include "content/DungeonHero.h"
 
+#include <iterator>
 #include <utility>
 
 #include "app/SaveManager.h"
@@ -32,6 +33,11 @@ using engine::Scene;
 
 constexpr int kCoatCount = 5;
 constexpr engine::Vector3 kGhostOffset{0.09f, 0.13f, -0.1f};  // on the cat's shoulder
+// Where each coat's figure goes, in the order of kHeroCoats.
+constexpr GameObject* DungeonRefs::*kCoatFields[] = {&DungeonRefs::white, &DungeonRefs::black,
+                                                     &DungeonRefs::calico, &DungeonRefs::gray,
+                                                     &DungeonRefs::tabby};
+static_assert(std::size(kCoatFields) == std::size(kHeroCoats));
 
 engine::AudioSource& HeroOutput(GameObject& hero) {
   auto& source = hero.AddComponent<engine::AudioSource>();
@@ -49,7 +55,7 @@ void MakeCaption(Scene& scene, DungeonRefs& refs) {
                 engine::Text::Alignment::MiddleCenter, engine::Color(1, 0.35f, 0.35f));
   caption.AddComponent<GameOver>();
   caption.SetActive(false);
-  refs.objects["gameover"] = &caption;
+  refs.gameover = &caption;
 }
 
 }  // namespace
@@ -96,8 +102,8 @@ void BuildDungeonHero(Scene& scene, DungeonRefs& refs) {
   // One figure per coat; the chosen one is shown and drives the hero's animation.
   const int chosen = SaveManager::instance ? SaveManager::instance->catNumber : 0;
   const std::string shown = HeroCoat(chosen);
-  for (const char* coat : kHeroCoats) {
-    const std::string name = coat;
+  for (std::size_t i = 0; i < std::size(kHeroCoats); ++i) {
+    const std::string name = kHeroCoats[i];
     GameObject& figure = kit::MakeSprite(scene, name, "hero_" + name + "_idle_0",
                                          hero.transform().position(), &hero, "Player", 0);
     auto& animator = figure.AddComponent<engine::Animator>("hero_" + name);
@@ -105,7 +111,7 @@ void BuildDungeonHero(Scene& scene, DungeonRefs& refs) {
       player.ani = &animator;
     else
       figure.SetActive(false);
-    refs.objects[name] = &figure;
+    refs.*kCoatFields[i] = &figure;
   }
 
   GameObject& ghost =
@@ -116,7 +122,6 @@ void BuildDungeonHero(Scene& scene, DungeonRefs& refs) {
       engine::FrameEffect::WhenDone::Loop);
   ghost.SetActive(false);
   player.ghostOnTheShoulder = &ghost;
-  refs.objects["ghostOnTheShoulder"] = &ghost;
 
   MakeCaption(scene, refs);
   refs.hero = &hero;
@@ -126,56 +131,56 @@ void LinkDungeonHero(DungeonRefs& refs) {
   Player* player = refs.hero ? refs.hero->GetComponent<Player>() : nullptr;
   if (!player) return;
 
-  auto text = [&refs](const char* name, engine::Ref<engine::Text>& field) {
-    if (GameObject* o = refs.Object(name))
+  auto text = [](GameObject* o, engine::Ref<engine::Text>& field) {
+    if (o)
       if (auto* t = o->GetComponentInChildren<engine::Text>(true)) field = t;
   };
-  text("hpText1", player->hpText1);
-  text("hpText2", player->hpText2);
-  text("totalHpText1", player->totalHpText1);
-  text("totalHpText2", player->totalHpText2);
-  text("fishText", player->fishText);
-  text("fishText1", player->fishText1);
-  text("penText", player->penText);
-  text("penText1", player->penText1);
-  text("fakeflagText1", player->fakeflagText1);
-  text("fakeflagText2", player->fakeflagText2);
-  text("bombText1", player->bombText1);
-  text("bombText2", player->bombText2);
-  text("desc1", player->desc1);
-  text("levelText1", player->levelText1);
-  text("levelText2", player->levelText2);
-  text("goldfishText1", player->goldfishText1);
-  text("goldfishText2", player->goldfishText2);
-  text("goldfishvalueText", player->goldfishvalueText);
-  text("catflagvalueText", player->catflagvalueText);
-  text("bombvalueText", player->bombvalueText);
-  text("askAdText", player->askAdText);
+  text(refs.hpText1, player->hpText1);
+  text(refs.hpText2, player->hpText2);
+  text(refs.totalHpText1, player->totalHpText1);
+  text(refs.totalHpText2, player->totalHpText2);
+  text(refs.fishText, player->fishText);
+  text(refs.fishText1, player->fishText1);
+  text(refs.penText, player->penText);
+  text(refs.penText1, player->penText1);
+  text(refs.fakeflagText1, player->fakeflagText1);
+  text(refs.fakeflagText2, player->fakeflagText2);
+  text(refs.bombText1, player->bombText1);
+  text(refs.bombText2, player->bombText2);
+  text(refs.desc1, player->desc1);
+  text(refs.levelText1, player->levelText1);
+  text(refs.levelText2, player->levelText2);
+  text(refs.goldfishText1, player->goldfishText1);
+  text(refs.goldfishText2, player->goldfishText2);
+  text(refs.goldfishvalueText, player->goldfishvalueText);
+  text(refs.catflagvalueText, player->catflagvalueText);
+  text(refs.bombvalueText, player->bombvalueText);
+  text(refs.askAdText, player->askAdText);
 
-  auto object = [&refs](const char* name, engine::Ref<GameObject>& field) {
-    if (GameObject* o = refs.Object(name)) field = o;
+  auto object = [](GameObject* o, engine::Ref<GameObject>& field) {
+    if (o) field = o;
   };
-  object("heart", player->heart);
-  object("fishobj", player->fishobj);
-  object("catobj", player->catobj);
-  object("bombobj", player->bombobj);
-  object("ShopUI", player->ShopUI);
-  object("askAd", player->askAd);
+  object(refs.heart, player->heart);
+  object(refs.fishobj, player->fishobj);
+  object(refs.catobj, player->catobj);
+  object(refs.bombobj, player->bombobj);
+  object(refs.shopPanel, player->ShopUI);
+  object(refs.askAd, player->askAd);
   // The counter icons swell while a pickup is counted.
   for (auto* icon : {&player->heart, &player->fishobj, &player->catobj, &player->bombobj})
     if (*icon && !(*icon)->GetComponent<GettingBigger>()) (*icon)->AddComponent<GettingBigger>();
-  if (GameObject* caption = refs.Object("gameover"))
+  if (GameObject* caption = refs.gameover)
     if (auto* over = caption->GetComponent<GameOver>()) player->gameover = over;
   // The run the hero plays in: the run controller.
   if (refs.gameManager) player->run = refs.gameManager->GetComponent<GameManager>();
 
   // The board shows the coat of the chosen cat when it places the hero.
   if (MapManager* map = refs.board ? refs.board->GetComponent<MapManager>() : nullptr) {
-    object("white", map->white);
-    object("black", map->black);
-    object("calico", map->calico);
-    object("gray", map->gray);
-    object("tabby", map->tabby);
+    object(refs.white, map->white);
+    object(refs.black, map->black);
+    object(refs.calico, map->calico);
+    object(refs.gray, map->gray);
+    object(refs.tabby, map->tabby);
   }
 }
 

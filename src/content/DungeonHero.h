@@ -35,12 +35,13 @@ const std::vector<std::string>& HeroSoundNames();
 std::vector<engine::AudioClipRef> HeroClips();
 
 // Makes the hero object "Player" (refs.hero) with the coat figures "white", "black", "calico",
-// "gray" and "tabby" (in refs.objects; only the coat of SaveManager::catNumber is shown and
-// animated), the ghost "ghostOnTheShoulder", and the game-over caption "gameover" on
-// refs.canvas (in refs.objects).
+// "gray" and "tabby" (refs.white ... refs.tabby; only the coat of SaveManager::catNumber is
+// shown and animated), the ghost "ghostOnTheShoulder", and the game-over caption "gameover"
+// on refs.canvas (refs.gameover).
 void BuildDungeonHero(engine::Scene& scene, DungeonRefs& refs);
-// Gives the hero its labels, icons and panels from refs.objects, by their field names
-// ("hpText1", "heart", "fishobj", "desc1", "askAd", ...), and the board its coat figures.
+// Gives the hero its labels, icons and panels from the fields of refs named as its own
+// (hpText1, heart, fishobj, desc1, askAd, ...; ShopUI from refs.shopPanel), and the board
+// its coat figures.
 void LinkDungeonHero(DungeonRefs& refs);
 
 }  // namespace quillavo

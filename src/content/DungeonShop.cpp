@@ -35,16 +35,20 @@ struct Article {
   const char* sprite;
   const char* nameKey;  // in the text table
   const char* priceLabel;
+  GameObject* DungeonRefs::*price;  // the price label
+  GameObject* DungeonRefs::*stock;  // what the hero has of it
   const char* buy;
   const char* sell;
 };
 
 constexpr Article kArticles[] = {
-    {"goldfish", "ui_goldfish", "shop.goldfish", "goldfishvalueText", "Player.BuyGoldFish",
+    {"goldfish", "ui_goldfish", "shop.goldfish", "goldfishvalueText",
+     &DungeonRefs::goldfishvalueText, &DungeonRefs::goldfishStock, "Player.BuyGoldFish",
      "Player.SellGoldFish"},
-    {"catflag", "ui_catflag", "shop.catflag", "catflagvalueText", "Player.BuyCatFlag",
-     "Player.SellCatFlag"},
-    {"bomb", "ui_bomb", "shop.bomb", "bombvalueText", "Player.BuyBomb", "Player.SellBomb"},
+    {"catflag", "ui_catflag", "shop.catflag", "catflagvalueText", &DungeonRefs::catflagvalueText,
+     &DungeonRefs::catflagStock, "Player.BuyCatFlag", "Player.SellCatFlag"},
+    {"bomb", "ui_bomb", "shop.bomb", "bombvalueText", &DungeonRefs::bombvalueText,
+     &DungeonRefs::bombStock, "Player.BuyBomb", "Player.SellBomb"},
 };
 constexpr float kColumnGap = 304;
 
@@ -70,7 +74,7 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   Picture(scene, "shop_" + key + "PriceFish", column, "ui_fish", {-32, -8}, 40);
   Text& price = kit::MakeText(scene, a.priceLabel, column, "0", {0.5f, 0.5f}, {32, -6}, {80, 48},
                               32, Align::MiddleLeft, kGold);
-  refs.Keep(price.gameObject());
+  refs.*a.price = &price.gameObject();
 
   // What the hero has of it.
   Text& owned = kit::MakeText(scene, "shop_" + key + "Owned", column, "", {0.5f, 0.5f}, {-40, -56},
@@ -78,7 +82,7 @@ void BuildColumn(Scene& scene, DungeonRefs& refs, GameObject& card, const Articl
   kit::Words(owned, "shop.owned");
   Text& stock = kit::MakeText(scene, "shop_" + key + "Stock", column, "0", {0.5f, 0.5f}, {64, -56},
                               {80, 40}, 32, Align::MiddleLeft, kCardText);
-  refs.Keep(stock.gameObject());
+  refs.*a.stock = &stock.gameObject();
 
   kit::LabelledButton(scene, "shop_" + key + "Buy", column, a.buy, {0.5f, 0.5f}, {-64, -128},
                       {120, 72}, "shop.buy");
@@ -93,16 +97,15 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
   panel.AddComponent<ShopPanel>();
-  refs.Keep(panel);
+  refs.shopPanel = &panel;
 
   GameObject& card =
       kit::MakeImage(scene, "shopCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {960, 608});
   Text& title = kit::MakeText(scene, "shopTitle", card, "", {0.5f, 1}, {0, -64}, {640, 64}, 48,
                               Align::MiddleCenter, kGold);
   kit::Words(title, "shop.title");
-  GameObject& close = kit::MakeButton(scene, "shopClose", card, "Player.DisableShop", "ui_close",
-                                      {1, 1}, {-64, -64}, {64, 64});
-  refs.Keep(close);
+  kit::MakeButton(scene, "shopClose", card, "Player.DisableShop", "ui_close", {1, 1}, {-64, -64},
+                  {64, 64});
 
   // The fish the hero carries on this run, which pay for everything here (not the saved
   // total of the status display).
@@ -112,19 +115,18 @@ void BuildPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Picture(scene, "shopFishPicture", card, "ui_fish", {8, -136}, 48, {0.5f, 1});
   Text& fish = kit::MakeText(scene, "shopFishText", card, "0", {0.5f, 1}, {120, -136}, {160, 48},
                              32, Align::MiddleLeft, kGold);
-  refs.Keep(fish.gameObject());
+  refs.shopFishText = &fish.gameObject();
 
   for (int i = 0; i < 3; ++i) BuildColumn(scene, refs, card, kArticles[i], kColumnGap * (i - 1));
   panel.SetActive(false);
 }
 
 // The shop control: a stall under the settings gear, with its name beside it.
-void BuildControl(Scene& scene, DungeonRefs& refs) {
+void BuildControl(Scene& scene, const DungeonRefs& refs) {
   GameObject* ui = refs.statusDisplay;
   if (!ui) return;
-  GameObject& control = kit::MakeButton(scene, "shopButton", *ui, "Player.ShowShop", "ui_shop",
-                                        {1, 1}, {-64, -148}, {88, 88});
-  refs.Keep(control);
+  kit::MakeButton(scene, "shopButton", *ui, "Player.ShowShop", "ui_shop", {1, 1}, {-64, -148},
+                  {88, 88});
   Text& label = kit::MakeText(scene, "shopButtonText", *ui, "", {1, 1}, {-168, -148}, {112, 48}, 32,
                               Align::MiddleRight, kCardText);
   kit::Words(label, "shop.open");
@@ -133,7 +135,7 @@ void BuildControl(Scene& scene, DungeonRefs& refs) {
 }  // namespace
 
 void BuildDungeonShop(Scene& scene, DungeonRefs& refs) {
-  GameObject* canvas = refs.Object("DungeonCanvas");
+  GameObject* canvas = refs.dungeonCanvas;
   if (!canvas) canvas = refs.canvas;
   if (!canvas) return;
   BuildPanel(scene, refs, *canvas);
@@ -141,18 +143,18 @@ void BuildDungeonShop(Scene& scene, DungeonRefs& refs) {
 }
 
 void LinkDungeonShop(DungeonRefs& refs) {
-  auto text = [&refs](const std::string& name) -> engine::Ref<Text> {
-    GameObject* o = refs.Object(name);
-    return o ? o->GetComponent<Text>() : nullptr;
+  // The figures are made with the panel, by this builder.
+  auto text = [](GameObject* o, const char* what) -> engine::Ref<Text> {
+    return Required(o, what).GetComponent<Text>();
   };
-  GameObject* panel = refs.Object("ShopUI");
+  GameObject* panel = refs.shopPanel;
   if (auto* figures = panel ? panel->GetComponent<ShopPanel>() : nullptr) {
-    figures->fishText = text("shopFishText");
-    figures->goldfishText = text("shop_goldfishStock");
-    figures->catflagText = text("shop_catflagStock");
-    figures->bombText = text("shop_bombStock");
+    figures->fishText = text(refs.shopFishText, "shopFishText");
+    figures->goldfishText = text(refs.goldfishStock, "goldfishStock");
+    figures->catflagText = text(refs.catflagStock, "catflagStock");
+    figures->bombText = text(refs.bombStock, "bombStock");
   }
-  // The hero links ShopUI and its three price labels by name (LinkDungeonHero).
+  // The hero links the panel and its three price labels (LinkDungeonHero).
 }
 
 }  // namespace quillavo

@@ -56,7 +56,7 @@ void BuildMineFlagIcon(Scene& scene, DungeonRefs& refs, GameObject& ui) {
                             Color(1, 1, 1, 0.9f));
   GameObject& icon = kit::MakeImage(scene, "flagIcon", pad, "flag", {0.5f, 0.5f}, {0, 0}, {96, 96});
   icon.AddComponent<Flag>().realFlag = true;
-  refs.Keep(icon);
+  refs.flagIcon = &icon;
   Text& shadow = kit::MakeText(scene, "flagTextShadow", ui, "", {0, 0}, {107, 37}, {160, 48}, 32,
                                Align::MiddleCenter, kShadow);
   Words(shadow, "status.flag");
@@ -70,7 +70,7 @@ void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
       kit::MakeElement(scene, "drawModeOn", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 800});
   overlay.GetComponent<engine::RectTransform>()->Stretch();
   overlay.AddComponent<Panel>();
-  refs.Keep(overlay);
+  refs.drawModeOn = &overlay;
 
   const float t = kFrameThickness;
   Picture(scene, "drawFrameTop", overlay, "", {0.5f, 1}, {0, -t / 2}, {1280, t}, kDrawFrame);
@@ -91,12 +91,12 @@ void BuildDrawModeOverlay(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 
 void BuildDungeonTools(Scene& scene, DungeonRefs& refs) {
   if (GameObject* ui = refs.statusDisplay) BuildMineFlagIcon(scene, refs, *ui);
-  if (GameObject* cat = refs.Object("catobj")) cat->AddComponent<Flag>().realFlag = false;
-  if (GameObject* bomb = refs.Object("bombobj")) bomb->AddComponent<BombDrag>();
-  if (GameObject* pen = refs.Object("penIcon"))
+  if (GameObject* cat = refs.catobj) cat->AddComponent<Flag>().realFlag = false;
+  if (GameObject* bomb = refs.bombobj) bomb->AddComponent<BombDrag>();
+  if (GameObject* pen = refs.penIcon)
     pen->AddComponent<engine::Button>().operation = "GameManager.DrawMode";
 
-  GameObject* canvas = refs.Object("DungeonCanvas");
+  GameObject* canvas = refs.dungeonCanvas;
   if (!canvas) canvas = refs.canvas;
   if (canvas) BuildDrawModeOverlay(scene, refs, *canvas);
 
@@ -104,9 +104,8 @@ void BuildDungeonTools(Scene& scene, DungeonRefs& refs) {
 }
 
 void LinkDungeonTools(DungeonRefs& refs) {
-  engine::Ref<GameObject> empty(refs.Object("empty"));
-  for (const char* name : {"flagIcon", "catobj", "bombobj"}) {
-    GameObject* icon = refs.Object(name);
+  engine::Ref<GameObject> empty(refs.empty);
+  for (GameObject* icon : {refs.flagIcon, refs.catobj, refs.bombobj}) {
     if (!icon) continue;
     if (auto* tool = icon->GetComponent<ToolIcon>()) tool->empty = empty;
   }

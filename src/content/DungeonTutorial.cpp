@@ -53,13 +53,12 @@ constexpr Vector2 kPageCentre{0, -56};
 constexpr int kPages = 5;
 
 // A full-screen panel: a dim backdrop that also keeps touches off whatever lies under it.
-GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name,
-                        GameObject& canvas, Color backdrop = kDim) {
+GameObject& ScreenPanel(Scene& scene, const std::string& name, GameObject& canvas,
+                        Color backdrop = kDim) {
   GameObject& panel =
       kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, backdrop);
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
-  refs.Keep(panel);
   return panel;
 }
 
@@ -88,72 +87,77 @@ void Finger(Scene& scene, const std::string& name, GameObject& cell) {
 }
 
 // A text that the run controller rewrites in the run language, so it carries no
-// MultiLanguage: the scene writes the Korean of `key`, which stays under a Korean run.
-Text& PageText(Scene& scene, DungeonRefs& refs, const std::string& name, GameObject& parent,
+// MultiLanguage: the scene writes the Korean of `key`, which stays under a Korean run. Put in
+// `field`, for the run controller.
+Text& PageText(Scene& scene, GameObject*& field, const std::string& name, GameObject& parent,
                const std::string& key, Vector2 offset, Vector2 size,
                Align align = Align::MiddleCenter, Color color = kCardText) {
   Text& t = kit::MakeText(scene, name, parent, Texts::Get(key, Language::Korean), {0.5f, 0.5f},
                           offset, size, 32, align, color);
   t.lineSpacing = 1.1f;
-  refs.Keep(t.gameObject());
+  field = &t.gameObject();
   return t;
 }
 
 // ---------------------------------------------------------------- pages
 
-GameObject& Page(Scene& scene, DungeonRefs& refs, GameObject& tutorial, const std::string& name,
+// The page goes in `field`.
+GameObject& Page(Scene& scene, GameObject*& field, GameObject& tutorial, const std::string& name,
                  int number, const std::string& operation, const std::string& nextKey) {
   GameObject& page =
       kit::MakeImage(scene, name, tutorial, "ui_panel", {0.5f, 0.5f}, kPageCentre, kPageSize);
   page.AddComponent<Panel>();
-  refs.Keep(page);
+  field = &page;
   kit::MakeText(scene, name + "Number", page,
                 std::to_string(number) + " / " + std::to_string(kPages), {0, 0}, {176, 96},
                 {144, 48}, 32, Align::MiddleCenter, kGold);
-  GameObject& next =
-      LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-248, 96}, {304, 80}, nextKey);
-  refs.Keep(next);
+  LabelledButton(scene, name + "Next", page, operation, {1, 0}, {-248, 96}, {304, 80}, nextKey);
   page.SetActive(false);
   return page;
 }
 
 void CanMovePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "CanMove", 1, "GameManager.GoToMakeVisible", "tutorial.next");
+  GameObject& page = Page(scene, refs.CanMove, tutorial, "CanMove", 1,
+                          "GameManager.GoToMakeVisible", "tutorial.next");
   // A bright cell beside the cat can be walked to; a dark one cannot.
   CellPicture(scene, "canMoveCat", page, true, {-472, 56}, "hero_white_idle_0");
   GameObject& bright = CellPicture(scene, "canMoveBright", page, true, {-392, 56});
   Finger(scene, "canMoveBright", bright);
   Picture(scene, "canMoveYes", page, "tuto_yes", {-432, 168}, 64);
-  PageText(scene, refs, "canMoveText1", page, "tutorial.canMove", {-432, -56}, {288, 48});
+  PageText(scene, refs.canMoveText1, "canMoveText1", page, "tutorial.canMove", {-432, -56},
+           {288, 48});
 
   CellPicture(scene, "cantMoveCat", page, true, {-152, 56}, "hero_white_idle_0");
   GameObject& dark = CellPicture(scene, "cantMoveDark", page, false, {-72, 56});
   Finger(scene, "cantMoveDark", dark);
   Picture(scene, "canMoveNo", page, "tuto_no", {-112, 168}, 64);
-  PageText(scene, refs, "canMoveText2", page, "tutorial.cantMove", {-112, -56}, {288, 48});
+  PageText(scene, refs.canMoveText2, "canMoveText2", page, "tutorial.cantMove", {-112, -56},
+           {288, 48});
 
-  PageText(scene, refs, "canMoveText3", page, "tutorial.moveToBright", {288, 40}, {512, 320});
+  PageText(scene, refs.canMoveText3, "canMoveText3", page, "tutorial.moveToBright", {288, 40},
+           {512, 320});
 }
 
 void MakeVisiblePage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "MakeVisible", 2, "GameManager.GoToMineNextTo", "tutorial.next");
+  GameObject& page = Page(scene, refs.MakeVisible, tutorial, "MakeVisible", 2,
+                          "GameManager.GoToMineNextTo", "tutorial.next");
   // Touching the dark beside the cat lights it.
   CellPicture(scene, "visibleCat", page, true, {-480, 56}, "hero_white_idle_0");
   GameObject& dark = CellPicture(scene, "visibleDark", page, false, {-400, 56});
   Finger(scene, "visibleDark", dark);
-  PageText(scene, refs, "markVisibleText2", page, "tutorial.touch", {-400, -56}, {224, 48});
+  PageText(scene, refs.markVisibleText2, "markVisibleText2", page, "tutorial.touch", {-400, -56},
+           {224, 48});
   Picture(scene, "visibleThen", page, "tuto_next", {-280, 56}, 64);
   CellPicture(scene, "visibleCatAfter", page, true, {-160, 56}, "hero_white_idle_0");
   CellPicture(scene, "visibleLit", page, true, {-80, 56});
 
-  PageText(scene, refs, "markVisibleText1", page, "tutorial.lightDark", {288, 40}, {512, 320});
+  PageText(scene, refs.markVisibleText1, "markVisibleText1", page, "tutorial.lightDark", {288, 40},
+           {512, 320});
 }
 
 void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "MineNextTo", 3, "GameManager.GoToFlagAppear", "tutorial.next");
+  GameObject& page = Page(scene, refs.MineNextTo, tutorial, "MineNextTo", 3,
+                          "GameManager.GoToFlagAppear", "tutorial.next");
   // A 2 among its eight neighbours, two of them mines (shown here, hidden in play).
   const float xs[] = {-352, -272, -192};
   const float ys[] = {136, 56, -24};
@@ -169,49 +173,55 @@ void MineNextToPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
         CellPicture(scene, name, page, false, at);
     }
   }
-  PageText(scene, refs, "mineNextToText2", page, "tutorial.twoMines", {-272, -120}, {448, 48});
+  PageText(scene, refs.mineNextToText2, "mineNextToText2", page, "tutorial.twoMines", {-272, -120},
+           {448, 48});
 
-  PageText(scene, refs, "mineNextToText1", page, "tutorial.numbers", {288, 40}, {512, 320});
+  PageText(scene, refs.mineNextToText1, "mineNextToText1", page, "tutorial.numbers", {288, 40},
+           {512, 320});
 }
 
 void FlagAppearPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
-  GameObject& page =
-      Page(scene, refs, tutorial, "flagappear", 4, "GameManager.GoToIconDesc", "tutorial.next");
+  GameObject& page = Page(scene, refs.flagappear, tutorial, "flagappear", 4,
+                          "GameManager.GoToIconDesc", "tutorial.next");
   // Holding a dark cell for a moment lays a marker on it.
   CellPicture(scene, "holdCat", page, true, {-480, 56}, "hero_white_idle_0");
   GameObject& held = CellPicture(scene, "holdDark", page, false, {-400, 56});
   Finger(scene, "holdDark", held);
   Picture(scene, "holdClock", page, "tuto_clock", {-400, 160}, 64);
-  PageText(scene, refs, "flagAppearText2", page, "tutorial.holdOneSecond", {-400, -56}, {320, 48});
+  PageText(scene, refs.flagAppearText2, "flagAppearText2", page, "tutorial.holdOneSecond",
+           {-400, -56}, {320, 48});
   Picture(scene, "holdThen", page, "tuto_next", {-280, 56}, 64);
   CellPicture(scene, "holdCatAfter", page, true, {-160, 56}, "hero_white_idle_0");
   GameObject& marked = CellPicture(scene, "holdMarked", page, false, {-80, 56}, "appear_arrow_0");
   Picture(scene, "holdMark", marked, "guide_arrow", {0, 0}, kCell);
 
-  PageText(scene, refs, "flagAppearText1", page, "tutorial.holdForFlag", {288, 40}, {512, 320});
+  PageText(scene, refs.flagAppearText1, "flagAppearText1", page, "tutorial.holdForFlag", {288, 40},
+           {512, 320});
 }
 
 void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   GameObject& page =
-      Page(scene, refs, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "tutorial.start");
+      Page(scene, refs.IconDesc, tutorial, "IconDesc", 5, "TutorialPanel.Finish", "tutorial.start");
   // The status display's icons from left to right, then the ranking; the texts follow them.
   struct Row {
     const char* icon;
     const char* text;
+    GameObject* DungeonRefs::*field;
     const char* key;
   };
   const Row rows[] = {
-      {"ui_heart", "iconDescText1", "tutorial.hp"},
-      {"ui_fish", "iconDescText2", "tutorial.fish"},
-      {"ui_catflag", "iconDescText3", "tutorial.catFlag"},
-      {"ui_bomb", "iconDescText4", "tutorial.bomb"},
-      {"ui_goldfish", "iconDescText5", "tutorial.goldFish"},
-      {"tuto_rank", "iconDescText6", "tutorial.rank"},
+      {"ui_heart", "iconDescText1", &DungeonRefs::iconDescText1, "tutorial.hp"},
+      {"ui_fish", "iconDescText2", &DungeonRefs::iconDescText2, "tutorial.fish"},
+      {"ui_catflag", "iconDescText3", &DungeonRefs::iconDescText3, "tutorial.catFlag"},
+      {"ui_bomb", "iconDescText4", &DungeonRefs::iconDescText4, "tutorial.bomb"},
+      {"ui_goldfish", "iconDescText5", &DungeonRefs::iconDescText5, "tutorial.goldFish"},
+      {"tuto_rank", "iconDescText6", &DungeonRefs::iconDescText6, "tutorial.rank"},
   };
   float y = 176;
   for (const Row& row : rows) {
     Picture(scene, std::string(row.text) + "Icon", page, row.icon, {-480, y}, 48);
-    PageText(scene, refs, row.text, page, row.key, {-80, y}, {720, 56}, Align::MiddleLeft);
+    PageText(scene, refs.*row.field, row.text, page, row.key, {-80, y}, {720, 56},
+             Align::MiddleLeft);
     y -= 60;
   }
 
@@ -222,10 +232,11 @@ void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   door.GetComponent<engine::Image>()->raycastTarget = false;
   Picture(scene, "nextstagedoorPicture", door, "ui_door_hint", {0, 104}, 96);
   Text& shadow =
-      PageText(scene, refs, "nextstagedoorText2", door, "tutorial.door",
+      PageText(scene, refs.nextstagedoorText2, "nextstagedoorText2", door, "tutorial.door",
                {kShadowOffset.x, -48 + kShadowOffset.y}, {320, 208}, Align::MiddleCenter, kShadow);
   (void)shadow;
-  PageText(scene, refs, "nextstagedoorText1", door, "tutorial.door", {0, -48}, {320, 208});
+  PageText(scene, refs.nextstagedoorText1, "nextstagedoorText1", door, "tutorial.door", {0, -48},
+           {320, 208});
 }
 
 // The card a praise ("Nice ^^", "Good ^^") shows on; built before the pages, so that it lies
@@ -233,11 +244,10 @@ void IconDescPage(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 void PraiseCard(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   GameObject& card = kit::MakeImage(scene, "tutoPraise", tutorial, "ui_panel", {0.5f, 0.5f},
                                     kPageCentre, {560, 384});
-  refs.Keep(card);
+  refs.tutoPraise = &card;
   Picture(scene, "tutoPraiseCat", card, "hero_white_smile_0", {0, 56}, 160);
-  GameObject& ok = LabelledButton(scene, "tutoPraiseOk", card, "TutorialPanel.Close", {0.5f, 0},
-                                  {0, 80}, {256, 80}, "tutorial.ok");
-  refs.Keep(ok);
+  LabelledButton(scene, "tutoPraiseOk", card, "TutorialPanel.Close", {0.5f, 0}, {0, 80}, {256, 80},
+                 "tutorial.ok");
   card.SetActive(false);
 }
 
@@ -250,7 +260,7 @@ void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
   veilButton.operation = "GameManager.HideTutorialShadow";
   veilButton.pressedScale = 1;  // the whole screen is the control: it does not sink
   veil.AddComponent<Panel>();
-  refs.Keep(veil);
+  refs.tutorialshadow = &veil;
   GameObject& card =
       kit::MakeImage(scene, "tutorialWelcome", veil, "ui_panel", {0.5f, 0.5f}, {0, 0}, {720, 320});
   card.GetComponent<engine::Image>()->raycastTarget = false;
@@ -264,13 +274,14 @@ void TutorialShadow(Scene& scene, DungeonRefs& refs, GameObject& tutorial) {
 }
 
 void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& tutorial = ScreenPanel(scene, refs, "Tutorial", canvas);
+  GameObject& tutorial = ScreenPanel(scene, "Tutorial", canvas);
+  refs.Tutorial = &tutorial;
   PraiseCard(scene, refs, tutorial);
   // The panel's message: its heading, and the praise of the practical steps. Set in code
   // ("Let's move", "Nice ^^", "Good ^^"), so its first words come from the start-up language.
   Text& message = kit::MakeText(scene, "tutoText", tutorial, Texts::Get("tutorial.heading"),
                                 {0.5f, 1}, {0, -112}, {1152, 64}, 48, Align::MiddleCenter, kGold);
-  refs.Keep(message.gameObject());
+  refs.tutoText = &message.gameObject();
   CanMovePage(scene, refs, tutorial);
   MakeVisiblePage(scene, refs, tutorial);
   MineNextToPage(scene, refs, tutorial);
@@ -283,12 +294,13 @@ void BuildTutorialPanel(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 // ---------------------------------------------------------------- hints during play
 
 // A strip under the status display; it never takes a touch meant for the board.
-void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::string& name,
+// The strip goes in `field`.
+void PlayHint(Scene& scene, GameObject*& field, GameObject& parent, const std::string& name,
               const std::string& icon, const std::string& key) {
   GameObject& strip = kit::MakeImage(scene, name, parent, "ui_strip", {0.5f, 1}, {0, -152},
                                      {896, 72}, Color(1, 1, 1, 0.92f));
   strip.GetComponent<engine::Image>()->raycastTarget = false;
-  refs.Keep(strip);
+  field = &strip;
   Picture(scene, name + "Icon", strip, icon, {48, 0}, 48, {0, 0.5f});
   Text& line = kit::MakeText(scene, name + "Line", strip, "", {0.5f, 0.5f}, {32, 0}, {800, 64}, 32,
                              Align::MiddleCenter, kCardText);
@@ -298,8 +310,8 @@ void PlayHint(Scene& scene, DungeonRefs& refs, GameObject& parent, const std::st
 
 void BuildPlayHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   GameObject& parent = refs.statusDisplay ? *refs.statusDisplay : canvas;
-  PlayHint(scene, refs, parent, "moveText", "tuto_finger", "hint.walk");
-  PlayHint(scene, refs, parent, "arrowText", "tuto_clock", "hint.hold");
+  PlayHint(scene, refs.moveText, parent, "moveText", "tuto_finger", "hint.walk");
+  PlayHint(scene, refs.arrowText, parent, "arrowText", "tuto_clock", "hint.hold");
 }
 
 // ---------------------------------------------------------------- settings
@@ -331,22 +343,23 @@ engine::Slider& VolumeSlider(Scene& scene, const std::string& name, GameObject& 
 void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
   GameObject& box =
       kit::MakeImage(scene, "volumeControl", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
-  refs.Keep(box);
+  refs.volumeControl = &box;
   Text& title = kit::MakeText(scene, "volumeTitle", box, "", {0.5f, 1}, {0, -80}, {512, 64}, 48,
                               Align::MiddleCenter, kCardText);
   Words(title, "settings.volume");
-  refs.Keep(kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl",
-                            "ui_close", {1, 1}, {-64, -64}, {64, 64}));
+  kit::MakeButton(scene, "volumeClose", box, "GameManager.DisappearVolumeControl", "ui_close",
+                  {1, 1}, {-64, -64}, {64, 64});
   // The hero's two outputs; the sliders move together.
   struct Row {
     const char* name;
+    GameObject* DungeonRefs::*field;
     const char* operation;
     const char* key;
     float y;
   };
   const Row rows[] = {
-      {"slider", "GameManager.VolumeControl", "volume.catVoice", 24},
-      {"slider2", "GameManager.VolumeControl2", "volume.steps", -88},
+      {"slider", &DungeonRefs::slider, "GameManager.VolumeControl", "volume.catVoice", 24},
+      {"slider2", &DungeonRefs::slider2, "GameManager.VolumeControl2", "volume.steps", -88},
   };
   for (const Row& row : rows) {
     Text& label = kit::MakeText(scene, std::string(row.name) + "Label", box, "", {0.5f, 0.5f},
@@ -354,22 +367,21 @@ void BuildVolumeControl(Scene& scene, DungeonRefs& refs, GameObject& panel) {
     Words(label, row.key);
     GameObject& track =
         VolumeSlider(scene, row.name, box, {128, row.y}, row.operation).gameObject();
-    refs.Keep(track);
+    refs.*row.field = &track;
   }
   box.SetActive(false);
 }
 
 void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& panel = ScreenPanel(scene, refs, "setting", canvas);
+  GameObject& panel = ScreenPanel(scene, "setting", canvas);
+  refs.setting = &panel;
   GameObject& card =
       kit::MakeImage(scene, "settingCard", panel, "ui_panel", {0.5f, 0.5f}, {0, 0}, {640, 544});
   Text& title = kit::MakeText(scene, "settingTitle", card, "", {0.5f, 1}, {0, -96}, {448, 64}, 48,
                               Align::MiddleCenter, kCardText);
   Words(title, "settings.title");
-  GameObject& close =
-      kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
-                      {1, 1}, {-64, -64}, {64, 64});
-  refs.Keep(close);
+  kit::MakeButton(scene, "settingClose", card, "GameManager.DisableSettingWindow", "ui_close",
+                  {1, 1}, {-64, -64}, {64, 64});
 
   // Four controls in two rows, an icon over each caption.
   struct Control {
@@ -393,7 +405,6 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   for (const Control& c : controls) {
     GameObject& button = kit::MakeButton(scene, c.name, card, c.operation, "ui_button",
                                          {0.5f, 0.5f}, c.at, {256, 128});
-    refs.Keep(button);
     if (c.operation == std::string_view("GameManager.DrawMode")) drawModeButton = &button;
     Picture(scene, std::string(c.name) + "Icon", button, c.icon, {0, 24}, 48);
     Text& label = kit::MakeText(scene, std::string(c.name) + "Text", button, "", {0.5f, 0.5f},
@@ -410,20 +421,15 @@ void BuildSettings(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   panel.SetActive(false);
 }
 
-engine::Ref<Text> TextOf(const DungeonRefs& refs, const std::string& name) {
-  GameObject* o = refs.Object(name);
+engine::Ref<Text> TextOf(GameObject* o) {
   return o ? o->GetComponent<Text>() : nullptr;
-}
-
-engine::Ref<GameObject> ObjectOf(const DungeonRefs& refs, const std::string& name) {
-  return engine::Ref<GameObject>(refs.Object(name));
 }
 
 }  // namespace
 
 void BuildDungeonTutorial(Scene& scene, DungeonRefs& refs) {
   GameObject& canvas = kit::MakeCanvas(scene, "TutorialCanvas", kCanvasOrder);
-  refs.Keep(canvas);
+  refs.tutorialCanvas = &canvas;
   canvas.AddComponent<TutorialPanel>();
   BuildPlayHints(scene, refs, canvas);
   BuildSettings(scene, refs, canvas);
@@ -431,57 +437,57 @@ void BuildDungeonTutorial(Scene& scene, DungeonRefs& refs) {
 }
 
 void LinkDungeonTutorial(DungeonRefs& refs) {
-  GameObject* canvas = refs.Object("TutorialCanvas");
+  GameObject* canvas = refs.tutorialCanvas;
   if (TutorialPanel* panel = canvas ? canvas->GetComponent<TutorialPanel>() : nullptr) {
-    panel->panel = ObjectOf(refs, "Tutorial");
-    for (const char* page : {"CanMove", "MakeVisible", "MineNextTo", "flagappear", "IconDesc"})
-      panel->pages.push_back(ObjectOf(refs, page));
-    panel->message = TextOf(refs, "tutoText");
-    panel->praise = ObjectOf(refs, "tutoPraise");
-    for (const char* hint : {"moveText", "arrowText"}) panel->hints.push_back(ObjectOf(refs, hint));
+    panel->panel = refs.Tutorial;
+    for (GameObject* page :
+         {refs.CanMove, refs.MakeVisible, refs.MineNextTo, refs.flagappear, refs.IconDesc})
+      panel->pages.push_back(page);
+    panel->message = TextOf(refs.tutoText);
+    panel->praise = refs.tutoPraise;
+    for (GameObject* hint : {refs.moveText, refs.arrowText}) panel->hints.push_back(hint);
     if (GameObject* title = refs.introCanvas)
       panel->behind.push_back(title->GetComponent<engine::Canvas>());
   }
 
   GameManager* gm = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;
   if (!gm) return;
-  gm->setting = ObjectOf(refs, "setting");
-  gm->Tutorial = ObjectOf(refs, "Tutorial");
-  gm->tutoText = TextOf(refs, "tutoText");
-  gm->moveText = ObjectOf(refs, "moveText");
-  gm->arrowText = ObjectOf(refs, "arrowText");
-  gm->CanMove = ObjectOf(refs, "CanMove");
-  gm->MakeVisible = ObjectOf(refs, "MakeVisible");
-  gm->MineNextTo = ObjectOf(refs, "MineNextTo");
-  gm->flagappear = ObjectOf(refs, "flagappear");
-  gm->IconDesc = ObjectOf(refs, "IconDesc");
-  gm->tutorialshadow = ObjectOf(refs, "tutorialshadow");
-  gm->volumeControl = ObjectOf(refs, "volumeControl");
-  for (auto [field, name] : std::vector<std::pair<engine::Ref<engine::Slider>*, const char*>>{
-           {&gm->slider, "slider"}, {&gm->slider2, "slider2"}}) {
-    GameObject* o = refs.Object(name);
+  gm->setting = refs.setting;
+  gm->Tutorial = refs.Tutorial;
+  gm->tutoText = TextOf(refs.tutoText);
+  gm->moveText = refs.moveText;
+  gm->arrowText = refs.arrowText;
+  gm->CanMove = refs.CanMove;
+  gm->MakeVisible = refs.MakeVisible;
+  gm->MineNextTo = refs.MineNextTo;
+  gm->flagappear = refs.flagappear;
+  gm->IconDesc = refs.IconDesc;
+  gm->tutorialshadow = refs.tutorialshadow;
+  gm->volumeControl = refs.volumeControl;
+  for (auto [field, o] : std::vector<std::pair<engine::Ref<engine::Slider>*, GameObject*>>{
+           {&gm->slider, refs.slider}, {&gm->slider2, refs.slider2}}) {
     *field = o ? o->GetComponent<engine::Slider>() : nullptr;
   }
-  const std::pair<engine::Ref<Text>*, const char*> texts[] = {
-      {&gm->nextstagedoorText1, "nextstagedoorText1"},
-      {&gm->nextstagedoorText2, "nextstagedoorText2"},
-      {&gm->canMoveText1, "canMoveText1"},
-      {&gm->canMoveText2, "canMoveText2"},
-      {&gm->canMoveText3, "canMoveText3"},
-      {&gm->markVisibleText1, "markVisibleText1"},
-      {&gm->markVisibleText2, "markVisibleText2"},
-      {&gm->mineNextToText1, "mineNextToText1"},
-      {&gm->mineNextToText2, "mineNextToText2"},
-      {&gm->flagAppearText1, "flagAppearText1"},
-      {&gm->flagAppearText2, "flagAppearText2"},
-      {&gm->iconDescText1, "iconDescText1"},
-      {&gm->iconDescText2, "iconDescText2"},
-      {&gm->iconDescText3, "iconDescText3"},
-      {&gm->iconDescText4, "iconDescText4"},
-      {&gm->iconDescText5, "iconDescText5"},
-      {&gm->iconDescText6, "iconDescText6"},
+  const std::pair<engine::Ref<Text>*, GameObject*> texts[] = {
+      {&gm->nextstagedoorText1, refs.nextstagedoorText1},
+      {&gm->nextstagedoorText2, refs.nextstagedoorText2},
+      {&gm->canMoveText1, refs.canMoveText1},
+      {&gm->canMoveText2, refs.canMoveText2},
+      {&gm->canMoveText3, refs.canMoveText3},
+      {&gm->markVisibleText1, refs.markVisibleText1},
+      {&gm->markVisibleText2, refs.markVisibleText2},
+      {&gm->mineNextToText1, refs.mineNextToText1},
+      {&gm->mineNextToText2, refs.mineNextToText2},
+      {&gm->flagAppearText1, refs.flagAppearText1},
+      {&gm->flagAppearText2, refs.flagAppearText2},
+      {&gm->iconDescText1, refs.iconDescText1},
+      {&gm->iconDescText2, refs.iconDescText2},
+      {&gm->iconDescText3, refs.iconDescText3},
+      {&gm->iconDescText4, refs.iconDescText4},
+      {&gm->iconDescText5, refs.iconDescText5},
+      {&gm->iconDescText6, refs.iconDescText6},
   };
-  for (const auto& [field, name] : texts) *field = TextOf(refs, name);
+  for (const auto& [field, o] : texts) *field = TextOf(o);
 
   // A tutorial finished on an earlier visit whose practical steps are still to come: their
   // hints wait on the status display for the run.

@@ -62,18 +62,19 @@ using kit::LabelledButton;
 using kit::Words;
 
 // A label with a dark pixel shadow drawn behind it: the shadow is `shadowName`, the label
-// `name` (the pair of labels the hero keeps for each counter).
-Text& ShadowedText(Scene& scene, DungeonRefs& refs, const std::string& name,
-                   const std::string& shadowName, GameObject& parent, const std::string& text,
-                   Vector2 anchor, Vector2 offset, Vector2 size, int fontSize, Align align,
-                   Color color) {
+// `name` (the pair of labels the hero keeps for each counter), put in `labelField` and
+// `shadowField`.
+Text& ShadowedText(Scene& scene, GameObject*& labelField, GameObject*& shadowField,
+                   const std::string& name, const std::string& shadowName, GameObject& parent,
+                   const std::string& text, Vector2 anchor, Vector2 offset, Vector2 size,
+                   int fontSize, Align align, Color color) {
   Text& shadow = kit::MakeText(scene, shadowName, parent, text, anchor,
                                {offset.x + kShadowOffset.x, offset.y + kShadowOffset.y}, size,
                                fontSize, align, kShadow);
-  refs.Keep(shadow.gameObject());
+  shadowField = &shadow.gameObject();
   Text& label =
       kit::MakeText(scene, name, parent, text, anchor, offset, size, fontSize, align, color);
-  refs.Keep(label.gameObject());
+  labelField = &label.gameObject();
   return label;
 }
 
@@ -83,13 +84,12 @@ GameObject& Card(Scene& scene, const std::string& name, GameObject& parent, Vect
 }
 
 // A full-screen panel over the board: a dim backdrop that also keeps touches off the board.
-GameObject& ScreenPanel(Scene& scene, DungeonRefs& refs, const std::string& name,
-                        GameObject& canvas, Color backdrop = kDim) {
+GameObject& ScreenPanel(Scene& scene, const std::string& name, GameObject& canvas,
+                        Color backdrop = kDim) {
   GameObject& panel =
       kit::MakeImage(scene, name, canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, backdrop);
   panel.GetComponent<engine::RectTransform>()->Stretch();
   panel.AddComponent<Panel>();
-  refs.Keep(panel);
   return panel;
 }
 
@@ -101,15 +101,16 @@ struct Counter {
   GameObject* icon = nullptr;
 };
 
-Counter MakeCounter(Scene& scene, DungeonRefs& refs, GameObject& bar, const std::string& group,
-                    float x, const std::string& iconName, const std::string& sprite,
-                    const std::string& label, const std::string& shadow, const std::string& text) {
+// Its label and shadow go in `labelField` and `shadowField`.
+Counter MakeCounter(Scene& scene, GameObject& bar, const std::string& group, float x,
+                    const std::string& iconName, const std::string& sprite,
+                    const std::string& label, const std::string& shadow, const std::string& text,
+                    GameObject*& labelField, GameObject*& shadowField) {
   Counter c;
   c.group = &kit::MakeElement(scene, group, bar, {0, 0.5f}, {x, 0}, {144, 80});
   c.icon = &kit::MakeImage(scene, iconName, *c.group, sprite, {0, 0.5f}, {32, 0}, {48, 48});
-  refs.Keep(*c.icon);
-  ShadowedText(scene, refs, label, shadow, *c.group, text, {0, 0.5f}, {104, 2}, {80, 48}, 32,
-               Align::MiddleLeft, kCream);
+  ShadowedText(scene, labelField, shadowField, label, shadow, *c.group, text, {0, 0.5f}, {104, 2},
+               {80, 48}, 32, Align::MiddleLeft, kCream);
   return c;
 }
 
@@ -117,7 +118,6 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   GameObject& ui = kit::MakeElement(scene, "UIIcon", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 800});
   ui.GetComponent<engine::RectTransform>()->Stretch();
   refs.statusDisplay = &ui;
-  refs.Keep(ui);
 
   GameObject& bar =
       kit::MakeImage(scene, "statusBar", ui, "", {0.5f, 1}, {0, -48}, {1280, 96}, kBar);
@@ -126,13 +126,13 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   // Hit points: the heart and "hp/max"; the figure's parent pops when it changes.
   GameObject& hp = kit::MakeElement(scene, "hpGroup", bar, {0, 0.5f}, {124, 0}, {208, 80});
   GameObject& heart = kit::MakeImage(scene, "heart", hp, "ui_heart", {0, 0.5f}, {40, 0}, {64, 64});
-  refs.Keep(heart);
-  ShadowedText(scene, refs, "hpText1", "hpText2", hp, "3", {0, 0.5f}, {112, 2}, {64, 48}, 32,
-               Align::MiddleRight, kHpBlue);
+  refs.heart = &heart;
+  ShadowedText(scene, refs.hpText1, refs.hpText2, "hpText1", "hpText2", hp, "3", {0, 0.5f},
+               {112, 2}, {64, 48}, 32, Align::MiddleRight, kHpBlue);
   kit::MakeText(scene, "hpSlash", hp, "/", {0, 0.5f}, {152, 2}, {16, 48}, 32, Align::MiddleCenter,
                 kCream);
-  ShadowedText(scene, refs, "totalHpText1", "totalHpText2", hp, "3", {0, 0.5f}, {192, 2}, {64, 48},
-               32, Align::MiddleLeft, kCream);
+  ShadowedText(scene, refs.totalHpText1, refs.totalHpText2, "totalHpText1", "totalHpText2", hp, "3",
+               {0, 0.5f}, {192, 2}, {64, 48}, 32, Align::MiddleLeft, kCream);
 
   // Fish: the icon sits in a holder at a quarter scale that pops to 0.4 when fish come in.
   GameObject& fish = kit::MakeElement(scene, "fishGroup", bar, {0, 0.5f}, {328, 0}, {144, 80});
@@ -141,33 +141,36 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   fishHolder.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
   GameObject& fishobj =
       kit::MakeImage(scene, "fishobj", fishHolder, "ui_fish", {0.5f, 0.5f}, {0, 0}, {192, 192});
-  refs.Keep(fishobj);
-  ShadowedText(scene, refs, "fishText", "fishText1", fish, "0", {0, 0.5f}, {104, 2}, {80, 48}, 32,
-               Align::MiddleLeft, kCream);
+  refs.fishobj = &fishobj;
+  ShadowedText(scene, refs.fishText, refs.fishText1, "fishText", "fishText1", fish, "0", {0, 0.5f},
+               {104, 2}, {80, 48}, 32, Align::MiddleLeft, kCream);
   // The saved total, which the shop's carried fish are not: a small caption says which.
   Text& saved = kit::MakeText(scene, "fishTotalCaption", fish, "", {0.5f, 0}, {0, 10}, {144, 16},
                               16, Align::MiddleCenter, kCream);
   Words(saved, "status.savedFish");
 
-  Counter pen = MakeCounter(scene, refs, bar, "penGroup", 464, "penIcon", "ui_pen", "penText",
-                            "penText1", "1");
-  (void)pen;
-  MakeCounter(scene, refs, bar, "catGroup", 600, "catobj", "ui_catflag", "fakeflagText1",
-              "fakeflagText2", "0");
-  MakeCounter(scene, refs, bar, "bombGroup", 736, "bombobj", "ui_bomb", "bombText1", "bombText2",
-              "0");
+  refs.penIcon = MakeCounter(scene, bar, "penGroup", 464, "penIcon", "ui_pen", "penText",
+                             "penText1", "1", refs.penText, refs.penText1)
+                     .icon;
+  refs.catobj = MakeCounter(scene, bar, "catGroup", 600, "catobj", "ui_catflag", "fakeflagText1",
+                            "fakeflagText2", "0", refs.fakeflagText1, refs.fakeflagText2)
+                    .icon;
+  refs.bombobj = MakeCounter(scene, bar, "bombGroup", 736, "bombobj", "ui_bomb", "bombText1",
+                             "bombText2", "0", refs.bombText1, refs.bombText2)
+                     .icon;
   // Gold fish are eaten by hand: their counter is the control that eats one, framed as a
   // button so that it reads as one and shows the press.
-  Counter gold = MakeCounter(scene, refs, bar, "goldfishGroup", 872, "goldfishIcon", "ui_goldfish",
-                             "goldfishText1", "goldfishText2", "0");
+  Counter gold =
+      MakeCounter(scene, bar, "goldfishGroup", 872, "goldfishIcon", "ui_goldfish", "goldfishText1",
+                  "goldfishText2", "0", refs.goldfishText1, refs.goldfishText2);
   auto& frame = gold.group->AddComponent<engine::Image>();
   frame.sprite = engine::Engine::Get().assets().GetSprite("ui_button");
   gold.icon->GetComponent<engine::Image>()->raycastTarget = false;
   gold.group->AddComponent<engine::Button>().operation = "Player.EatGoldFish";
-  refs.Keep(*gold.group);
 
-  ShadowedText(scene, refs, "levelText1", "levelText2", bar, "Level : " + std::to_string(level),
-               {1, 0.5f}, {-216, 2}, {208, 48}, 32, Align::MiddleCenter, kGold);
+  ShadowedText(scene, refs.levelText1, refs.levelText2, "levelText1", "levelText2", bar,
+               "Level : " + std::to_string(level), {1, 0.5f}, {-216, 2}, {208, 48}, 32,
+               Align::MiddleCenter, kGold);
   kit::MakeButton(scene, "settingButton", bar, "GameManager.ShowSettingWindow", "ui_settings",
                   {1, 0.5f}, {-56, 0}, {64, 64});
 
@@ -183,12 +186,11 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
   line.alignment = Align::MiddleCenter;
   line.color = kCream;
   desc.SetActive(false);
-  refs.Keep(desc);
+  refs.desc1 = &desc;
 
   // The dig control, bottom right, within reach of the thumb.
-  GameObject& dig = kit::MakeButton(scene, "digButton", ui, "GameManager.Dig", "ui_dig", {1, 0},
-                                    {-104, 136}, {144, 144});
-  refs.Keep(dig);
+  kit::MakeButton(scene, "digButton", ui, "GameManager.Dig", "ui_dig", {1, 0}, {-104, 136},
+                  {144, 144});
   Text& digLabel = kit::MakeText(scene, "digText", ui, "", {1, 0}, {-104, 40}, {160, 48}, 32,
                                  Align::MiddleCenter, kCream);
   Words(digLabel, "status.dig");
@@ -199,7 +201,8 @@ void BuildStatusDisplay(Scene& scene, DungeonRefs& refs, GameObject& canvas, int
 // ---------------------------------------------------------------- stage end
 
 void BuildResult(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& result = ScreenPanel(scene, refs, "resultImg", canvas);
+  GameObject& result = ScreenPanel(scene, "resultImg", canvas);
+  refs.resultImg = &result;
   auto& touch = result.AddComponent<engine::Button>();
   touch.operation = "GameManager.ShowFindItem";
   touch.pressedScale = 1;  // the whole screen is the control: it does not sink
@@ -215,32 +218,34 @@ void BuildResult(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 }
 
 void BuildFoundPiece(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& panel = ScreenPanel(scene, refs, "findItem", canvas);
+  GameObject& panel = ScreenPanel(scene, "findItem", canvas);
+  refs.findItem = &panel;
   panel.AddComponent<FindItem>();
   GameObject& card = Card(scene, "findItemCard", panel, {0.5f, 0.5f}, {0, 0}, {576, 576});
   Text& caption = kit::MakeText(scene, "findItemText", card, "", {0.5f, 1}, {0, -96}, {512, 64}, 48,
                                 Align::MiddleCenter, kGold);
-  refs.Keep(caption.gameObject());
+  refs.findItemText = &caption.gameObject();
   GameObject& picture =
       kit::MakeImage(scene, "findItemImage", card, "", {0.5f, 0.5f}, {0, 16}, {320, 320});
   auto* image = picture.GetComponent<engine::Image>();
   image->preserveAspect = true;
   image->raycastTarget = false;
-  refs.Keep(picture);
+  refs.findItemImage = &picture;
   LabelledButton(scene, "getButton", card, "FindItem.GetButton", {0.5f, 0}, {0, 72}, {288, 80},
                  "found.take");
   panel.SetActive(false);
 }
 
 void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& offer = ScreenPanel(scene, refs, "askAd", canvas, Color(0, 0, 0, 0));
+  GameObject& offer = ScreenPanel(scene, "askAd", canvas, Color(0, 0, 0, 0));
+  refs.askAd = &offer;
   GameObject& card = Card(scene, "askAdCard", offer, {0.5f, 0.5f}, kOfferCardStart, {640, 416});
   card.transform().SetLocalEulerAngles({0, 0, kOfferCardTurn});
   Text& caption = kit::MakeText(scene, "askAdText", card, "", {0.5f, 1}, {0, -112}, {576, 160}, 32,
                                 Align::MiddleCenter, kCardText);
   // The words of a found piece; a death writes its own when it shows the panel.
   Words(caption, "offer.wellDone");
-  refs.Keep(caption.gameObject());
+  refs.askAdText = &caption.gameObject();
   // The advert that pays the run's fish once more.
   GameObject& advert = LabelledButton(scene, "adButton", card, "FindItem.FishDoubleAD", {0.5f, 0},
                                       {0, 176}, {448, 80}, "offer.advert");
@@ -248,10 +253,10 @@ void BuildOffer(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   Text& pays = kit::MakeText(scene, "AskRewardText", advert, "", {0.5f, 1}, {0, 28}, {448, 40}, 28,
                              Align::MiddleCenter, kit::kGold);
   pays.gameObject().AddComponent<AskRewardText>();
-  refs.Keep(advert);
+  refs.adButton = &advert;
   GameObject& home = LabelledButton(scene, "goHomeButton", card, "FindItem.GoToRoom", {0.5f, 0},
                                     {0, 72}, {320, 80}, "offer.goHome");
-  refs.Keep(home);
+  refs.goHomeButton = &home;
   offer.SetActive(false);
 }
 
@@ -260,13 +265,20 @@ void BuildCurtain(Scene& scene, DungeonRefs& refs) {
   GameObject& curtain = kit::MakeImage(scene, "fadeImg", canvas, "", {0.5f, 0.5f}, {0, 0},
                                        {kCurtainSide, kCurtainSide}, Color(0.03f, 0.02f, 0.05f, 1));
   curtain.SetActive(false);
-  refs.Keep(curtain);
+  refs.fadeImg = &curtain;
 }
 
 // ---------------------------------------------------------------- hints and bonus room
 
+// The objects of a level hint card in DungeonRefs: the card, its words and their shadow.
+struct HintFields {
+  GameObject*& card;
+  GameObject*& text1;
+  GameObject*& text2;
+};
+
 // A level hint card on the right of the board; a touch on it puts it away.
-void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::string& name,
+void BuildHint(Scene& scene, HintFields fields, GameObject& canvas, const std::string& name,
                const std::string& picture, const std::string& text1, const std::string& text2,
                const std::string& key) {
   GameObject& hint = Card(scene, name, canvas, {1, 0.5f}, {-320, 24}, {576, 352});
@@ -277,32 +289,35 @@ void BuildHint(Scene& scene, DungeonRefs& refs, GameObject& canvas, const std::s
   button.onClick = [self] {
     if (GameObject* o = self.get()) o->SetActive(false);
   };
-  refs.Keep(hint);
+  fields.card = &hint;
   kit::MakeImage(scene, name + "Picture", hint, picture, {0.5f, 1}, {0, -72}, {96, 96})
       .GetComponent<engine::Image>()
       ->raycastTarget = false;
   kit::MakeImage(scene, name + "Close", hint, "ui_close", {1, 1}, {-56, -56}, {32, 32})
       .GetComponent<engine::Image>()
       ->raycastTarget = false;
-  ShadowedText(scene, refs, text1, text2, hint, Texts::Get(key, Language::Korean), {0.5f, 0},
-               {0, 112}, {528, 176}, 32, Align::MiddleCenter, kCardText)
+  ShadowedText(scene, fields.text1, fields.text2, text1, text2, hint,
+               Texts::Get(key, Language::Korean), {0.5f, 0}, {0, 112}, {528, 176}, 32,
+               Align::MiddleCenter, kCardText)
       .lineSpacing = 1.1f;
-  refs.objects[text2]->GetComponent<Text>()->lineSpacing = 1.1f;
+  fields.text2->GetComponent<Text>()->lineSpacing = 1.1f;
   hint.SetActive(false);
 }
 
 void BuildHints(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  BuildHint(scene, refs, canvas, "DieDesc", "ui_death", "dieDescText1", "dieDescText2", "help.die");
-  BuildHint(scene, refs, canvas, "findAllFlag", "ui_door_hint", "allFlagDesc1", "allFlagDesc2",
-            "help.allFlags");
-  BuildHint(scene, refs, canvas, "GhostDesc", "ui_ghost_hint", "GhostDesc1", "GhostDesc2",
-            "help.ghost");
-  BuildHint(scene, refs, canvas, "BombManDesc", "ui_bombman_hint", "BombManDesc1", "BombManDesc2",
-            "help.bombMan");
+  BuildHint(scene, {refs.DieDesc, refs.dieDescText1, refs.dieDescText2}, canvas, "DieDesc",
+            "ui_death", "dieDescText1", "dieDescText2", "help.die");
+  BuildHint(scene, {refs.findAllFlag, refs.allFlagDesc1, refs.allFlagDesc2}, canvas, "findAllFlag",
+            "ui_door_hint", "allFlagDesc1", "allFlagDesc2", "help.allFlags");
+  BuildHint(scene, {refs.GhostDesc, refs.GhostDesc1, refs.GhostDesc2}, canvas, "GhostDesc",
+            "ui_ghost_hint", "GhostDesc1", "GhostDesc2", "help.ghost");
+  BuildHint(scene, {refs.BombManDesc, refs.BombManDesc1, refs.BombManDesc2}, canvas, "BombManDesc",
+            "ui_bombman_hint", "BombManDesc1", "BombManDesc2", "help.bombMan");
 }
 
 void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
-  GameObject& panel = ScreenPanel(scene, refs, "BonusStagePanel", canvas);
+  GameObject& panel = ScreenPanel(scene, "BonusStagePanel", canvas);
+  refs.BonusStagePanel = &panel;
   GameObject& card = Card(scene, "bonusCard", panel, {0.5f, 0.5f}, {0, 0}, {608, 512});
   kit::MakeImage(scene, "bonusPicture", card, "ui_bonus", {0.5f, 1}, {0, -104}, {128, 128})
       .GetComponent<engine::Image>()
@@ -317,7 +332,7 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
   panel.SetActive(false);
 
   GameObject& target = scene.Create("targetinbonusroom");
-  refs.Keep(target);
+  refs.targetinbonusroom = &target;
 }
 
 // ---------------------------------------------------------------- board pieces
@@ -325,7 +340,7 @@ void BuildBonusRoom(Scene& scene, DungeonRefs& refs, GameObject& canvas) {
 void BuildBoardPieces(Scene& scene, DungeonRefs& refs) {
   GameObject& empty = scene.Create("empty");
   empty.transform().SetPosition({-10, -10, 0});
-  refs.Keep(empty);
+  refs.empty = &empty;
 
   if (refs.arrow) return;
   auto arrow = std::make_shared<engine::Template>();
@@ -360,7 +375,7 @@ void BuildDungeonUI(Scene& scene, DungeonRefs& refs) {
 
   GameObject& canvas = kit::MakeCanvas(scene, "DungeonCanvas", 10);
   if (!refs.canvas) refs.canvas = &canvas;
-  refs.Keep(canvas);
+  refs.dungeonCanvas = &canvas;
 
   BuildStatusDisplay(scene, refs, canvas, gm.level);
   BuildHints(scene, refs, canvas);
@@ -375,9 +390,7 @@ void BuildDungeonUI(Scene& scene, DungeonRefs& refs) {
 void LinkDungeonUI(DungeonRefs& refs) {
   GameManager* gm = refs.gameManager ? refs.gameManager->GetComponent<GameManager>() : nullptr;
   if (!gm) return;
-  auto object = [&](const char* name) { return engine::Ref<GameObject>(refs.Object(name)); };
-  auto text = [&](const char* name) -> engine::Ref<Text> {
-    GameObject* o = refs.Object(name);
+  auto text = [](GameObject* o) -> engine::Ref<Text> {
     return o ? o->GetComponent<Text>() : nullptr;
   };
 
@@ -390,44 +403,43 @@ void LinkDungeonUI(DungeonRefs& refs) {
   gm->temp3 = refs.temp3;
   gm->temp4 = refs.temp4;
   gm->hidecanvas = refs.cover ? refs.cover->GetComponent<HideCanvas>() : nullptr;
-  gm->setting = object("setting");
-  gm->drawModeOn = object("drawModeOn");
-  gm->Tutorial = object("Tutorial");
-  gm->tutoText = text("tutoText");
-  gm->moveText = object("moveText");
-  gm->arrowText = object("arrowText");
-  gm->CanMove = object("CanMove");
-  gm->MakeVisible = object("MakeVisible");
-  gm->MineNextTo = object("MineNextTo");
-  gm->flagappear = object("flagappear");
-  gm->IconDesc = object("IconDesc");
-  gm->tutorialshadow = object("tutorialshadow");
-  gm->GhostDesc = object("GhostDesc");
-  gm->BombManDesc = object("BombManDesc");
-  gm->GhostDesc1 = text("GhostDesc1");
-  gm->GhostDesc2 = text("GhostDesc2");
-  gm->BombManDesc1 = text("BombManDesc1");
-  gm->BombManDesc2 = text("BombManDesc2");
-  gm->dieDescText1 = text("dieDescText1");
-  gm->dieDescText2 = text("dieDescText2");
-  gm->allFlagDesc1 = text("allFlagDesc1");
-  gm->allFlagDesc2 = text("allFlagDesc2");
-  gm->BonusStagePanel = object("BonusStagePanel");
-  gm->targetinbonusroom = object("targetinbonusroom");
-  gm->resultImg = object("resultImg");
+  gm->setting = refs.setting;
+  gm->drawModeOn = refs.drawModeOn;
+  gm->Tutorial = refs.Tutorial;
+  gm->tutoText = text(refs.tutoText);
+  gm->moveText = refs.moveText;
+  gm->arrowText = refs.arrowText;
+  gm->CanMove = refs.CanMove;
+  gm->MakeVisible = refs.MakeVisible;
+  gm->MineNextTo = refs.MineNextTo;
+  gm->flagappear = refs.flagappear;
+  gm->IconDesc = refs.IconDesc;
+  gm->tutorialshadow = refs.tutorialshadow;
+  gm->GhostDesc = refs.GhostDesc;
+  gm->BombManDesc = refs.BombManDesc;
+  gm->GhostDesc1 = text(refs.GhostDesc1);
+  gm->GhostDesc2 = text(refs.GhostDesc2);
+  gm->BombManDesc1 = text(refs.BombManDesc1);
+  gm->BombManDesc2 = text(refs.BombManDesc2);
+  gm->dieDescText1 = text(refs.dieDescText1);
+  gm->dieDescText2 = text(refs.dieDescText2);
+  gm->allFlagDesc1 = text(refs.allFlagDesc1);
+  gm->allFlagDesc2 = text(refs.allFlagDesc2);
+  gm->BonusStagePanel = refs.BonusStagePanel;
+  gm->targetinbonusroom = refs.targetinbonusroom;
+  gm->resultImg = refs.resultImg;
   gm->arrow = refs.arrow;
   gm->tempObj = refs.tempObj;
-  gm->empty = object("empty");
-  gm->volumeControl = object("volumeControl");
+  gm->empty = refs.empty;
+  gm->volumeControl = refs.volumeControl;
 
-  if (GameObject* panel = refs.Object("findItem")) {
+  if (GameObject* panel = refs.findItem) {
     if (auto* found = panel->GetComponent<FindItem>()) {
-      GameObject* picture = refs.Object("findItemImage");
-      found->image = picture ? picture->GetComponent<engine::Image>() : nullptr;
-      found->text = text("findItemText");
-      GameObject* curtain = refs.Object("fadeImg");
-      found->fadeImg = curtain ? curtain->GetComponent<engine::Image>() : nullptr;
-      found->askAd = object("askAd");
+      // Made with the panel, by this builder.
+      found->image = Required(refs.findItemImage, "findItemImage").GetComponent<engine::Image>();
+      found->text = text(refs.findItemText);
+      found->fadeImg = Required(refs.fadeImg, "fadeImg").GetComponent<engine::Image>();
+      found->askAd = refs.askAd;
       gm->findItem = found;
       // The offer panel after a death goes home through the found-piece panel, which may never
       // have been shown (and so never woken) in this visit: its controls answer from the start.
@@ -437,10 +449,10 @@ void LinkDungeonUI(DungeonRefs& refs) {
 
   // The board shows the level's hint panel with each new map.
   if (MapManager* map = refs.board ? refs.board->GetComponent<MapManager>() : nullptr) {
-    map->GhostDesc = object("GhostDesc");
-    map->BombManDesc = object("BombManDesc");
-    map->DieDesc = object("DieDesc");
-    map->findAllFlag = object("findAllFlag");
+    map->GhostDesc = refs.GhostDesc;
+    map->BombManDesc = refs.BombManDesc;
+    map->DieDesc = refs.DieDesc;
+    map->findAllFlag = refs.findAllFlag;
   }
 }
 

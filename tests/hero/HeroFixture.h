@@ -29,14 +29,47 @@ namespace hero_test {
 using quillavo::GameManager;
 using quillavo::Player;
 
-inline const std::vector<std::string>& LabelNames() {
-  static const std::vector<std::string> names{
-      "hpText1",       "hpText2",           "totalHpText1",     "totalHpText2",
-      "fishText",      "fishText1",         "penText",          "penText1",
-      "fakeflagText1", "fakeflagText2",     "bombText1",        "bombText2",
-      "desc1",         "levelText1",        "levelText2",       "goldfishText1",
-      "goldfishText2", "goldfishvalueText", "catflagvalueText", "bombvalueText"};
-  return names;
+using RefField = engine::GameObject* quillavo::DungeonRefs::*;
+struct NamedField {
+  const char* name;
+  RefField field;
+};
+
+// The hero's labels the fixture makes, by name, and the fields of the scene's references that
+// hold them.
+inline const std::vector<NamedField>& LabelFields() {
+  using R = quillavo::DungeonRefs;
+  static const std::vector<NamedField> fields{{"hpText1", &R::hpText1},
+                                              {"hpText2", &R::hpText2},
+                                              {"totalHpText1", &R::totalHpText1},
+                                              {"totalHpText2", &R::totalHpText2},
+                                              {"fishText", &R::fishText},
+                                              {"fishText1", &R::fishText1},
+                                              {"penText", &R::penText},
+                                              {"penText1", &R::penText1},
+                                              {"fakeflagText1", &R::fakeflagText1},
+                                              {"fakeflagText2", &R::fakeflagText2},
+                                              {"bombText1", &R::bombText1},
+                                              {"bombText2", &R::bombText2},
+                                              {"desc1", &R::desc1},
+                                              {"levelText1", &R::levelText1},
+                                              {"levelText2", &R::levelText2},
+                                              {"goldfishText1", &R::goldfishText1},
+                                              {"goldfishText2", &R::goldfishText2},
+                                              {"goldfishvalueText", &R::goldfishvalueText},
+                                              {"catflagvalueText", &R::catflagvalueText},
+                                              {"bombvalueText", &R::bombvalueText}};
+  return fields;
+}
+
+// The shop's figures, made when a test builds the shop too.
+inline const std::vector<NamedField>& ShopFigureFields() {
+  using R = quillavo::DungeonRefs;
+  static const std::vector<NamedField> fields{{"shopFishText", &R::shopFishText},
+                                              {"shop_goldfishStock", &R::goldfishStock},
+                                              {"shop_catflagStock", &R::catflagStock},
+                                              {"shop_bombStock", &R::bombStock}};
+  return fields;
 }
 
 class HeroFixture : public testing_support::ServiceFixture {
@@ -45,6 +78,8 @@ class HeroFixture : public testing_support::ServiceFixture {
   engine::Ref<Player> hero;
   engine::Ref<GameManager> gm;
   engine::Ref<engine::GameObject> resultImg, askAd, card, pooled, poolFirst;
+  // The bars the labels and icons sit in.
+  engine::GameObject *hpBar = nullptr, *penBar = nullptr, *fishBar = nullptr, *bombBar = nullptr;
 
   // Runs before the scene is built: the save record as the scene will find it.
   virtual void BeforeScene() { save().tutorial = true; }
@@ -72,32 +107,31 @@ class HeroFixture : public testing_support::ServiceFixture {
     refs = {};
     engine::GameObject& canvas = quillavo::kit::MakeCanvas(s, "Canvas");
     refs.canvas = &canvas;
-    auto bar = [&](const char* name) -> engine::GameObject& {
-      engine::GameObject& o = MakeElement(s, name, canvas, {0, 1}, {100, -40}, {200, 60});
-      refs.objects[name] = &o;
-      return o;
+    auto bar = [&](const char* name) -> engine::GameObject* {
+      return &MakeElement(s, name, canvas, {0, 1}, {100, -40}, {200, 60});
     };
-    engine::GameObject& hpBar = bar("hpBar");
-    engine::GameObject& penBar = bar("penBar");
-    engine::GameObject& fishBar = bar("fishBar");
-    engine::GameObject& bombBar = bar("bombBar");
-    fishBar.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
-    for (const std::string& name : LabelNames()) {
-      engine::GameObject& parent = name.rfind("hpText", 0) == 0    ? hpBar
-                                   : name.rfind("penText", 0) == 0 ? penBar
+    hpBar = bar("hpBar");
+    penBar = bar("penBar");
+    fishBar = bar("fishBar");
+    bombBar = bar("bombBar");
+    fishBar->transform().SetLocalScale({0.25f, 0.25f, 0.25f});
+    for (const NamedField& label : LabelFields()) {
+      const std::string name = label.name;
+      engine::GameObject& parent = name.rfind("hpText", 0) == 0    ? *hpBar
+                                   : name.rfind("penText", 0) == 0 ? *penBar
                                                                    : canvas;
-      refs.objects[name] =
+      refs.*label.field =
           &MakeText(s, name, parent, "0", {0.5f, 0.5f}, {0, 0}, {100, 40}).gameObject();
     }
     auto icon = [&](const char* name, engine::GameObject& parent) {
       engine::GameObject& o = MakeElement(s, name, parent, {0.5f, 0.5f}, {0, 0}, {48, 48});
       o.AddComponent<quillavo::GettingBigger>();
-      refs.objects[name] = &o;
+      return &o;
     };
-    icon("heart", hpBar);
-    icon("fishobj", fishBar);
-    icon("catobj", canvas);
-    icon("bombobj", bombBar);
+    refs.heart = icon("heart", *hpBar);
+    refs.fishobj = icon("fishobj", *fishBar);
+    refs.catobj = icon("catobj", canvas);
+    refs.bombobj = icon("bombobj", *bombBar);
 
     engine::GameObject& offer = quillavo::kit::MakeImage(
         s, "askAd", canvas, "", {0.5f, 0.5f}, {0, 0}, {1280, 800}, engine::Color(0, 0, 0, 0));
@@ -105,7 +139,7 @@ class HeroFixture : public testing_support::ServiceFixture {
     offerCard.transform().SetLocalPosition({-1000, -700, 0});
     offerCard.transform().SetLocalEulerAngles({0, 0, 40});
     offer.SetActive(false);
-    refs.objects["askAd"] = &offer;
+    refs.askAd = &offer;
     askAd = &offer;
     card = &offerCard;
 
@@ -130,8 +164,16 @@ class HeroFixture : public testing_support::ServiceFixture {
   }
 
   engine::Animator& ani() { return *hero->ani; }
+  // The label of that name that the scene's references hold.
+  engine::GameObject* LabelObject(const std::string& name) {
+    for (const auto* fields : {&LabelFields(), &ShopFigureFields()})
+      for (const NamedField& f : *fields)
+        if (name == f.name) return refs.*f.field;
+    ADD_FAILURE() << "no label " << name;
+    return nullptr;
+  }
   std::string Label(const char* name) {
-    return refs.Object(name)->GetComponent<engine::Text>()->text;
+    return LabelObject(name)->GetComponent<engine::Text>()->text;
   }
   // The hero's sounds played since the last call, "hero:<clip>".
   std::vector<std::string> HeroSounds() {

@@ -2,7 +2,9 @@
 // pickup list and the hint panels that death hides; and the hero as the scene builds it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include "board/Item.h"
 #include "board/MapManager.h"
@@ -146,8 +148,8 @@ TEST_F(PlayerBoardTest, TheBuiltHeroPicksUpWhatItWalksInto) {
   ASSERT_TRUE(refs.hero->GetComponent<engine::Rigidbody2D>());
   EXPECT_EQ(hero->audio->label, "hero");
   EXPECT_EQ(hero->eataudio->group, "Effect");
-  EXPECT_EQ(map->white.get(), refs.Object("white"));
-  EXPECT_EQ(hero->ani.get(), refs.Object("white")->GetComponent<engine::Animator>());
+  EXPECT_EQ(map->white.get(), refs.white);
+  EXPECT_EQ(hero->ani.get(), refs.white->GetComponent<engine::Animator>());
   const engine::Vector3 at = refs.hero->transform().position();
   engine::GameObject& near = engine->Create("bomb");
   near.tag = "Item";
@@ -172,9 +174,20 @@ class CoatTest : public HeroFixture {
 };
 
 TEST_F(CoatTest, TheChosenCatsCoatIsShownAndAnimated) {
-  for (const char* coat : quillavo::kHeroCoats)
-    EXPECT_EQ(refs.Object(coat)->activeSelf(), std::string(coat) == "calico") << coat;
-  EXPECT_EQ(hero->ani.get(), refs.Object("calico")->GetComponent<engine::Animator>());
+  using R = quillavo::DungeonRefs;
+  const std::pair<const char*, engine::GameObject * R::*> figures[] = {{"white", &R::white},
+                                                                       {"black", &R::black},
+                                                                       {"calico", &R::calico},
+                                                                       {"gray", &R::gray},
+                                                                       {"tabby", &R::tabby}};
+  ASSERT_EQ(std::size(figures), std::size(quillavo::kHeroCoats));
+  for (std::size_t i = 0; i < std::size(figures); ++i) {
+    const auto& [coat, field] = figures[i];
+    EXPECT_STREQ(quillavo::kHeroCoats[i], coat);
+    EXPECT_EQ((refs.*field)->name, coat);
+    EXPECT_EQ((refs.*field)->activeSelf(), std::string(coat) == "calico") << coat;
+  }
+  EXPECT_EQ(hero->ani.get(), refs.calico->GetComponent<engine::Animator>());
   EXPECT_EQ(hero->ani->controller()->states()[0].frames[0], "hero_calico_idle_0");
   EXPECT_STREQ(quillavo::HeroCoat(7), "white");
 }

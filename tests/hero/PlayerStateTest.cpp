@@ -82,14 +82,14 @@ TEST_F(PlayerStateTest, PickupMessagesAreKoreanOnlyForTheKoreanRun) {
 }
 
 TEST_F(PlayerStateTest, ACatFlagSwellsItsIconUntilItsReturnIsDue) {
-  auto* grow = refs.Object("catobj")->GetComponent<quillavo::GettingBigger>();
+  auto* grow = refs.catobj->GetComponent<quillavo::GettingBigger>();
   Touch(Pickup("Item", ItemType::FakeFlag));
   EXPECT_TRUE(grow->change);
   // A step of the walk in between must not leave the icon growing for ever.
   hero->SetAni(Player::Behavior::Right);
   Seconds(0.2);
   EXPECT_FALSE(grow->change);
-  EXPECT_FLOAT_EQ(ScaleOf(refs.Object("catobj")), 1.0f);
+  EXPECT_FLOAT_EQ(ScaleOf(refs.catobj), 1.0f);
 }
 
 TEST_F(PlayerStateTest, PensAndFishAreTakenOnContact) {
@@ -112,7 +112,7 @@ TEST_F(PlayerStateTest, PensAndFishAreTakenOnContact) {
   EXPECT_FALSE(fish);
   EXPECT_TRUE(other);
   EXPECT_EQ(Label("penText1"), "2");
-  EXPECT_FLOAT_EQ(ScaleOf(refs.Object("fishBar")), 0.25f);  // popped, then back
+  EXPECT_FLOAT_EQ(ScaleOf(fishBar), 0.25f);  // popped, then back
   EXPECT_TRUE(HeroSounds().empty());
 }
 
@@ -240,7 +240,7 @@ TEST_F(PlayerStateTest, AGoldFishRaisesMaxHpAndHeals) {
   EXPECT_EQ(hero->hp, 4);
   EXPECT_EQ(Label("goldfishText2"), "0");
   EXPECT_EQ(HeroSounds(), std::vector<std::string>{"hero:MaxHP"});
-  auto* heart = refs.Object("heart")->GetComponent<quillavo::GettingBigger>();
+  auto* heart = refs.heart->GetComponent<quillavo::GettingBigger>();
   EXPECT_TRUE(heart->change);
   Seconds(0.2);
   EXPECT_FALSE(heart->change);
@@ -272,12 +272,12 @@ TEST_F(PlayerStateTest, TheHpFigureCountsToTheNewValueInBlueAboveOne) {
   for (auto [hp, blue] : {std::pair{2, true}, {1, false}, {0, false}}) {
     hero->hp = hp;
     hero->RefreshHPText();
-    auto* label = refs.Object("hpText1")->GetComponent<engine::Text>();
+    auto* label = refs.hpText1->GetComponent<engine::Text>();
     EXPECT_EQ(label->color.b > label->color.r, blue) << hp;
     Seconds(0.3);
     EXPECT_EQ(Label("hpText1"), std::to_string(hp));
     EXPECT_EQ(Label("hpText2"), std::to_string(hp));
-    EXPECT_FLOAT_EQ(ScaleOf(refs.Object("hpBar")), 1.0f);
+    EXPECT_FLOAT_EQ(ScaleOf(hpBar), 1.0f);
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(PlayerStateTest, InitPlayerRestoresTheSavedMaxHp) {
 }
 
 TEST_F(PlayerStateTest, TheMessageStripClearsTwoUnscaledSecondsAfterEachMessage) {
-  engine::GameObject* strip = refs.Object("desc1");
+  engine::GameObject* strip = refs.desc1;
   engine->SetTimeScale(0);
   hero->DescChange("first");
   EXPECT_TRUE(strip->activeSelf());
@@ -312,7 +312,7 @@ TEST_F(PlayerStateTest, AJapaneseRunSetsTheStripInTheJapaneseFont) {
   gm->language = GameManager::Language::Japanese;
   gm->japaness = "PixelMplus12-Bold";
   hero->DescChange("Holy Zone");
-  EXPECT_EQ(refs.Object("desc1")->GetComponent<engine::Text>()->font, "PixelMplus12-Bold");
+  EXPECT_EQ(refs.desc1->GetComponent<engine::Text>()->font, "PixelMplus12-Bold");
 }
 
 TEST_F(PlayerStateTest, AGhostRidesUntilSentAway) {

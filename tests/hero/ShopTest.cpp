@@ -54,7 +54,7 @@ class ShopTest : public HeroFixture {
   int Price(const Article& a) { return (*gm).*a.price; }
   std::string Figure(const char* name) { return Label(name); }
   engine::Text& Price(const char* label) {
-    return *refs.Object(label)->GetComponent<engine::Text>();
+    return *LabelObject(label)->GetComponent<engine::Text>();
   }
 };
 

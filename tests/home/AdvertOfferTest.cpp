@@ -58,7 +58,7 @@ class AdvertOfferTest : public RunFixture {
   void DieAndWaitForTheOffer() {
     hero->Death();
     Seconds(1.7);
-    ASSERT_TRUE(Shown("askAd"));
+    ASSERT_TRUE(Shown(refs.askAd));
   }
   // The offer after the found piece was taken.
   void TakeThePiece() {
@@ -66,7 +66,7 @@ class AdvertOfferTest : public RunFixture {
     Seconds(0.6);
     ASSERT_TRUE(engine->operations().Call("FindItem.GetButton"));
     Seconds(0.6);
-    ASSERT_TRUE(Shown("askAd"));
+    ASSERT_TRUE(Shown(refs.askAd));
   }
 };
 
@@ -78,7 +78,7 @@ TEST_P(AdvertRewardTest, AWatchedAdvertAfterADeathPaysTheRunsFishOnceMoreAndGoes
   gm->getFishThisMap = fish;
   save().fishAmount = 20;
   DieAndWaitForTheOffer();
-  ASSERT_TRUE(Shown("adButton"));
+  ASSERT_TRUE(Shown(refs.adButton));
   EXPECT_EQ(Words("AskRewardText"), "Get " + std::to_string(fish) + " Fishs.");
   WaitUntilReady();
 
@@ -89,7 +89,7 @@ TEST_P(AdvertRewardTest, AWatchedAdvertAfterADeathPaysTheRunsFishOnceMoreAndGoes
   Seconds(Adverts::kClipSeconds);
   EXPECT_FALSE(Up("advertOverlay"));
   EXPECT_EQ(save().fishAmount, 20 + fish);
-  EXPECT_EQ(refs.Object("fishText")->GetComponent<engine::Text>()->text, std::to_string(20 + fish));
+  EXPECT_EQ(refs.fishText->GetComponent<engine::Text>()->text, std::to_string(20 + fish));
   EXPECT_TRUE(alerts().shown().empty());
   Seconds(1.1);
   EXPECT_EQ(engine->activeScene().name(), "Home") << "the curtain grew and home loaded";
@@ -113,7 +113,7 @@ TEST_F(AdvertOfferTest, ASkippedAdvertPaysNothingAndLeavesTheOfferOnScreen) {
   EXPECT_EQ(Words("alertMessage"), "Ad Skip");
   Seconds(2);
   EXPECT_EQ(save().fishAmount, 9);
-  EXPECT_TRUE(Shown("askAd"));
+  EXPECT_TRUE(Shown(refs.askAd));
   EXPECT_EQ(engine->activeScene().name(), "MineSweeper");
   TapOn("alertOK");
   EXPECT_FALSE(Up("alertPanel"));

@@ -29,9 +29,9 @@ class FindItemTest : public RunFixture {
     save().findItems = {cushion, chair};
     save().findItemNumber = 1;
   }
-  engine::GameObject& Panel() { return *refs.Object("findItem"); }
+  engine::GameObject& Panel() { return *refs.findItem; }
   FindItem& Found() { return *Panel().GetComponent<FindItem>(); }
-  engine::GameObject& Card() { return refs.Object("askAd")->transform().GetChild(0).gameObject(); }
+  engine::GameObject& Card() { return refs.askAd->transform().GetChild(0).gameObject(); }
 };
 
 TEST_F(FindItemTest, CaptionNamesThePieceInTheStartUpLanguage) {
@@ -49,7 +49,7 @@ TEST_F(FindItemTest, CaptionNamesThePieceInTheStartUpLanguage) {
 
 TEST_F(FindItemTest, ShowingThePanelPopsItAndRevealsThePiece) {
   gm->ShowFindItem();
-  ASSERT_TRUE(Shown("findItem"));
+  ASSERT_TRUE(Shown(refs.findItem));
   EXPECT_LT(Panel().transform().localScale().x, 0.1f);
   Seconds(0.55);
   EXPECT_NEAR(Panel().transform().localScale().x, 1.0f, 1e-3);
@@ -71,20 +71,20 @@ TEST_F(FindItemTest, TakingThePieceSendsItHomeAndSlidesTheOfferIn) {
   ASSERT_TRUE(engine->operations().Call("FindItem.GetButton"));
   EXPECT_TRUE(save().finded);
   EXPECT_FALSE(pooled->activeSelf()) << "the pooled objects are put away";
-  ASSERT_TRUE(Shown("askAd"));
+  ASSERT_TRUE(Shown(refs.askAd));
   Seconds(0.6);
-  EXPECT_NEAR(refs.Object("askAd")->GetComponent<engine::Image>()->color.a, 0.8f, 1e-3);
+  EXPECT_NEAR(refs.askAd->GetComponent<engine::Image>()->color.a, 0.8f, 1e-3);
   const engine::Vector3 at = Card().transform().localPosition();
   EXPECT_NEAR(at.x, 0.0f, 1e-2);
   EXPECT_NEAR(at.y, 0.0f, 1e-2);
   EXPECT_NEAR(Card().transform().localEulerAngles().z, 0.0f, 1e-3);
-  EXPECT_TRUE(Shown("adButton")) << "the advert is offered";
-  EXPECT_TRUE(Shown("goHomeButton"));
+  EXPECT_TRUE(Shown(refs.adButton)) << "the advert is offered";
+  EXPECT_TRUE(Shown(refs.goHomeButton));
 }
 
 TEST_F(FindItemTest, GoingHomeGrowsTheCurtainThenLoadsHome) {
   ASSERT_TRUE(engine->operations().Call("FindItem.GoToRoom"));
-  engine::GameObject& curtain = *refs.Object("fadeImg");
+  engine::GameObject& curtain = *refs.fadeImg;
   EXPECT_TRUE(curtain.activeSelf());
   Seconds(0.95);
   EXPECT_EQ(engine->activeScene().name(), "MineSweeper");
@@ -96,9 +96,9 @@ TEST_F(FindItemTest, GoingHomeGrowsTheCurtainThenLoadsHome) {
 TEST_F(FindItemTest, OfferAfterDeathGoesHomeThoughThePanelNeverShowed) {
   hero->Death();
   Seconds(1.1);
-  ASSERT_TRUE(Shown("askAd"));
+  ASSERT_TRUE(Shown(refs.askAd));
   EXPECT_FALSE(Panel().activeSelf());
-  refs.Object("goHomeButton")->GetComponent<engine::Button>()->Press();
+  refs.goHomeButton->GetComponent<engine::Button>()->Press();
   Seconds(1.1);
   EXPECT_EQ(engine->activeScene().name(), "Home");
   EXPECT_FALSE(save().finded) << "nothing was found";
@@ -113,13 +113,13 @@ namespace {
 class OfferCaptionTest : public RunFixture {};
 
 TEST_F(OfferCaptionTest, TheAdvertCaptionNamesTheRunsFishTheFirstTimeItShows) {
-  engine::GameObject& advert = *refs.Object("adButton");
+  engine::GameObject& advert = *refs.adButton;
   engine::Text& caption = *advert.transform()
                                .GetChild(advert.transform().childCount() - 1)
                                .gameObject()
                                .GetComponent<engine::Text>();
   gm->getFishThisMap = 4;
-  refs.Object("askAd")->SetActive(true);
+  refs.askAd->SetActive(true);
   advert.SetActive(true);
   EXPECT_EQ(caption.text, "Get 4 Fishs.");
   advert.SetActive(false);

@@ -142,10 +142,10 @@ TEST_F(DigTest, DoorEndsTheStageOnceWithRankingPointsAndTheResultPicture) {
   EXPECT_EQ(save().rankingPoint, 14);
   EXPECT_EQ(save().fishAmount, 7) << "digging the door costs nothing";
   Steps(28);
-  EXPECT_FALSE(Shown("resultImg"));
+  EXPECT_FALSE(Shown(refs.resultImg));
   Steps(3);
-  ASSERT_TRUE(Shown("resultImg"));
-  EXPECT_LT(refs.Object("resultImg")->transform().localScale().x, 1.0f) << "it grows from 0";
+  ASSERT_TRUE(Shown(refs.resultImg));
+  EXPECT_LT(refs.resultImg->transform().localScale().x, 1.0f) << "it grows from 0";
   Steps(1);
   EXPECT_EQ(Arrows(), 0);
   const auto played = engine->audio().TakePlayed();
@@ -159,14 +159,14 @@ TEST_F(DigTest, DoorEndsTheStageOnceWithRankingPointsAndTheResultPicture) {
   EXPECT_EQ(save().rankingPoint, 14) << "the door yields its points once";
   engine->SetTimeScale(1);
   Seconds(1);
-  EXPECT_NEAR(refs.Object("resultImg")->transform().localScale().x, 1.0f, 1e-3);
+  EXPECT_NEAR(refs.resultImg->transform().localScale().x, 1.0f, 1e-3);
 }
 
 TEST_F(DigTest, ResultPictureLeadsToTheFoundPiece) {
-  refs.Object("resultImg")->SetActive(true);
+  refs.resultImg->SetActive(true);
   ASSERT_TRUE(engine->operations().Call("GameManager.ShowFindItem"));
-  EXPECT_FALSE(Shown("resultImg"));
-  EXPECT_TRUE(Shown("findItem"));
+  EXPECT_FALSE(Shown(refs.resultImg));
+  EXPECT_TRUE(Shown(refs.findItem));
 }
 
 // Until the offer panel covers it, the dig control is still there after a death.
@@ -183,15 +183,15 @@ TEST_F(DigTest, ADeadHeroNeitherPaysForDigsNorWinsAtTheDoor) {
   EXPECT_FALSE(Here()->dig);
   EXPECT_FALSE(gm->clear);
   EXPECT_EQ(save().rankingPoint, 10);
-  EXPECT_FALSE(Shown("resultImg"));
+  EXPECT_FALSE(Shown(refs.resultImg));
 }
 
 // Taking the piece slides the offer card into view; a death after that (the back key) shows
 // the offer again, and its card must come into view too, or the game waits with no way home.
 TEST_F(DigTest, DyingAfterTakingThePieceStillShowsTheOfferCard) {
-  engine::Transform& card = refs.Object("askAd")->transform().GetChild(0);
+  engine::Transform& card = refs.askAd->transform().GetChild(0);
   const engine::Vector3 waiting = card.localPosition();
-  refs.Object("resultImg")->SetActive(true);
+  refs.resultImg->SetActive(true);
   ASSERT_TRUE(engine->operations().Call("GameManager.ShowFindItem"));
   Seconds(0.6);
   ASSERT_TRUE(engine->operations().Call("FindItem.GetButton"));
@@ -202,7 +202,7 @@ TEST_F(DigTest, DyingAfterTakingThePieceStillShowsTheOfferCard) {
 
   engine->input().PushBack();
   Seconds(2);
-  ASSERT_TRUE(Shown("askAd"));
+  ASSERT_TRUE(Shown(refs.askAd));
   EXPECT_NEAR(card.localPosition().x, inPlace.x, 1e-3);
   EXPECT_NEAR(card.localPosition().y, inPlace.y, 1e-3);
   EXPECT_NEAR(card.localEulerAngles().z, 0.0f, 1e-3);

@@ -162,7 +162,7 @@ TEST_F(JapaneseRunTest, HelpTextsAndSceneTextsInJapaneseFont) {
   gm->ShowSettingWindow();
   gm->MoveTutorial();
   gm->Tutorial->SetActive(true);
-  refs.Object("tutoPraise")->SetActive(true);
+  refs.tutoPraise->SetActive(true);
   Steps(1);  // hidden texts take their form when first shown
   for (const auto& [name, words] : threeForm) {
     EXPECT_EQ(TextOf(name).text, words) << name;

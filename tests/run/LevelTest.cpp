@@ -15,17 +15,21 @@ class LevelTest : public RunFixture {
  protected:
   static constexpr std::array<const char*, 4> kHints{"DieDesc", "findAllFlag", "GhostDesc",
                                                      "BombManDesc"};
+  std::array<engine::GameObject*, 4> Hints() const {
+    return {refs.DieDesc, refs.findAllFlag, refs.GhostDesc, refs.BombManDesc};
+  }
   std::string ShownHint() {
     std::string shown;
-    for (const char* name : kHints)
-      if (Shown(name)) shown += (shown.empty() ? "" : ",") + std::string(name);
+    const auto hints = Hints();
+    for (std::size_t i = 0; i < hints.size(); ++i)
+      if (Shown(hints[i])) shown += (shown.empty() ? "" : ",") + std::string(kHints[i]);
     return shown;
   }
   void HideHints() {
-    for (const char* name : kHints) refs.Object(name)->SetActive(false);
+    for (engine::GameObject* hint : Hints()) hint->SetActive(false);
   }
-  std::string TextOf(const char* name) {
-    return refs.Object(name)->GetComponent<engine::Text>()->text;
+  static std::string TextOf(const engine::GameObject* label) {
+    return label->GetComponent<engine::Text>()->text;
   }
 };
 
@@ -73,15 +77,15 @@ TEST_F(LevelTest, NewBoardShowsTheHintPanelOfTheRunLevel) {
 
 TEST_F(LevelTest, HintPanelsSpeakTheRunLanguageAndATouchPutsThemAway) {
   EXPECT_EQ(gm->language, GameManager::Language::English);
-  EXPECT_EQ(TextOf("GhostDesc1"),
+  EXPECT_EQ(TextOf(refs.GhostDesc1),
             "Ghost\nHe hate light.\nIn the holyzone or explosion,\nhe would be disappeared.");
-  EXPECT_EQ(TextOf("BombManDesc1"), "BombMan\nOnly go straight.\nDo not touch.");
-  EXPECT_EQ(TextOf("BombManDesc2"), "BombMan\nOnly go straight.\nDo not touch..");
+  EXPECT_EQ(TextOf(refs.BombManDesc1), "BombMan\nOnly go straight.\nDo not touch.");
+  EXPECT_EQ(TextOf(refs.BombManDesc2), "BombMan\nOnly go straight.\nDo not touch..");
   gm->level = 10;
   gm->ShowNextLevel();
-  ASSERT_TRUE(Shown("GhostDesc"));
-  refs.Object("GhostDesc")->GetComponent<engine::Button>()->Press();
-  EXPECT_FALSE(Shown("GhostDesc"));
+  ASSERT_TRUE(Shown(refs.GhostDesc));
+  refs.GhostDesc->GetComponent<engine::Button>()->Press();
+  EXPECT_FALSE(Shown(refs.GhostDesc));
 }
 
 class KoreanLevelTest : public LevelTest {
@@ -91,8 +95,8 @@ class KoreanLevelTest : public LevelTest {
 
 TEST_F(KoreanLevelTest, HintPanelsKeepTheirKoreanTexts) {
   EXPECT_EQ(gm->language, GameManager::Language::Korean);
-  EXPECT_EQ(TextOf("GhostDesc1"), "유령\n불을 싫어한다.\n폭발이나 십자가를\n보면 사라진다.");
-  EXPECT_EQ(TextOf("BombManDesc2"),
+  EXPECT_EQ(TextOf(refs.GhostDesc1), "유령\n불을 싫어한다.\n폭발이나 십자가를\n보면 사라진다.");
+  EXPECT_EQ(TextOf(refs.BombManDesc2),
             "폭탄돌이\n정면으로만 걷는다.\n건드리면 터짐.\n터질때까지 시간이 걸림.");
 }
 
@@ -106,9 +110,9 @@ class HardStageTest : public LevelTest {
 
 TEST_F(HardStageTest, HardestStagesBringWalkingBombsAndTheirHint) {
   EXPECT_EQ(gm->level, 20);
-  EXPECT_EQ(TextOf("levelText1"), "Level : 20");
+  EXPECT_EQ(TextOf(refs.levelText1), "Level : 20");
   EXPECT_EQ(map->enemyAmount, 2);
-  EXPECT_TRUE(Shown("BombManDesc"));
+  EXPECT_TRUE(Shown(refs.BombManDesc));
 }
 
 TEST_F(LevelTest, NewBoardWakesItsEnemies) {
@@ -155,10 +159,10 @@ TEST_F(LevelTest, GoNextLevelEndsHomeOnceTheCoverIsOpaque) {
 TEST_F(LevelTest, GivingUpFromTheSettingsShowsTheCoverAndGoesHome) {
   ASSERT_FALSE(refs.cover->activeSelf());
   ASSERT_TRUE(engine->operations().Call("GameManager.ShowSettingWindow"));
-  EXPECT_TRUE(Shown("setting"));
+  EXPECT_TRUE(Shown(refs.setting));
   EXPECT_EQ(engine->timeScale(), 0.0f);
   ASSERT_TRUE(engine->operations().Call("GameManager.ReStage"));
-  EXPECT_FALSE(Shown("setting"));
+  EXPECT_FALSE(Shown(refs.setting));
   EXPECT_EQ(engine->timeScale(), 1.0f);
   EXPECT_TRUE(refs.cover->activeSelf());
   Seconds(1.2);
@@ -169,7 +173,7 @@ TEST_F(LevelTest, ClosingTheSettingsRestoresTheGameSpeed) {
   gm->ShowSettingWindow();
   engine->audio().TakePlayed();
   ASSERT_TRUE(engine->operations().Call("GameManager.DisableSettingWindow"));
-  EXPECT_FALSE(Shown("setting"));
+  EXPECT_FALSE(Shown(refs.setting));
   EXPECT_EQ(engine->timeScale(), 1.0f);
   const auto played = engine->audio().TakePlayed();
   EXPECT_NE(std::find(played.begin(), played.end(), "hero:GetItem"), played.end());

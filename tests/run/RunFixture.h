@@ -151,10 +151,7 @@ class RunFixture : public testing_support::ServiceFixture {
       if (!o->destroyPending()) ++n;
     return n;
   }
-  bool Shown(const char* name) {
-    engine::GameObject* o = refs.Object(name);
-    return o && o->activeInHierarchy();
-  }
+  static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 };
 
 }  // namespace run_test

@@ -123,7 +123,7 @@ TEST_P(IgnoredTouchTest, NeitherOpensNorHoldsNorWalks) {
       gm->alive = false;
       break;
     case Block::OverUI:
-      refs.Object("setting")->SetActive(true);
+      refs.setting->SetActive(true);
       break;
     case Block::Tutorial:
     case Block::DrawMode:

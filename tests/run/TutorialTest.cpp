@@ -2,6 +2,7 @@
 // steps through its five pages, saves when finished, and carries the practical steps' praise;
 // the settings panel's controls and the two mirrored volume sliders.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,17 @@ namespace run_test {
 namespace {
 
 const char* const kPages[] = {"CanMove", "MakeVisible", "MineNextTo", "flagappear", "IconDesc"};
+engine::GameObject* quillavo::DungeonRefs::*const kPageFields[] = {
+    &quillavo::DungeonRefs::CanMove, &quillavo::DungeonRefs::MakeVisible,
+    &quillavo::DungeonRefs::MineNextTo, &quillavo::DungeonRefs::flagappear,
+    &quillavo::DungeonRefs::IconDesc};
 
 class TutorialTest : public RunFixture {
  protected:
   std::vector<std::string> ShownPages() {
     std::vector<std::string> shown;
-    for (const char* page : kPages)
-      if (Shown(page)) shown.push_back(page);
+    for (std::size_t i = 0; i < std::size(kPages); ++i)
+      if (Shown(refs.*kPageFields[i])) shown.push_back(kPages[i]);
     return shown;
   }
   bool Played(const std::string& sound) {
@@ -29,8 +34,12 @@ class TutorialTest : public RunFixture {
     return std::find(played.begin(), played.end(), sound) != played.end();
   }
   void Call(const char* op) { ASSERT_TRUE(engine->operations().Call(op)) << op; }
+  // Presses the scene's control of that name.
   void Press(const char* control) {
-    engine::GameObject* o = refs.Object(control);
+    engine::GameObject* o = nullptr;
+    engine->ForEachObject([&](engine::GameObject& each) {
+      if (each.name == control && !o) o = &each;
+    });
     ASSERT_NE(o, nullptr) << control;
     o->GetComponent<engine::Button>()->Press();
   }
@@ -60,7 +69,7 @@ class FirstVisitTest : public TutorialTest {
 
 TEST_F(FirstVisitTest, OpensOnItsFirstPageAndKeepsTheBoardShutUntilTheLastPage) {
   // The board became ready after the tutorial had opened; it still takes no touches.
-  EXPECT_TRUE(Shown("Tutorial"));
+  EXPECT_TRUE(Shown(refs.Tutorial));
   EXPECT_EQ(ShownPages(), std::vector<std::string>{"CanMove"});
   EXPECT_FALSE(gm->canclick);
   ExpectBoardShut();
@@ -77,11 +86,11 @@ TEST_F(FirstVisitTest, OpensOnItsFirstPageAndKeepsTheBoardShutUntilTheLastPage) 
   ExpectBoardShut();
 
   Press("IconDescNext");
-  EXPECT_FALSE(Shown("Tutorial"));
+  EXPECT_FALSE(Shown(refs.Tutorial));
   EXPECT_TRUE(gm->canclick);
   EXPECT_TRUE(save().tutorial);
   EXPECT_TRUE(Stored("tutorial"));
-  EXPECT_TRUE(Shown("moveText")) << "the walking hint follows the last page";
+  EXPECT_TRUE(Shown(refs.moveText)) << "the walking hint follows the last page";
   EXPECT_EQ(gm->tutoText->text, "Let's move");
   Touch(homeX + 1, homeY);
   EXPECT_TRUE(At(homeX + 1, homeY)->isOpened);
@@ -99,21 +108,21 @@ TEST_F(FirstVisitTest, DyingBeforeTheEndClearsThePracticalStepsInTheRecord) {
 }
 
 TEST_F(TutorialTest, FinishedTutorialStaysShutUntilTheSettingsAskForIt) {
-  EXPECT_FALSE(Shown("Tutorial"));
+  EXPECT_FALSE(Shown(refs.Tutorial));
   EXPECT_TRUE(gm->canclick);
   gm->ShowSettingWindow();
   Press("tutorialButton");
-  EXPECT_FALSE(Shown("setting"));
-  EXPECT_TRUE(Shown("Tutorial"));
+  EXPECT_FALSE(Shown(refs.setting));
+  EXPECT_TRUE(Shown(refs.Tutorial));
   EXPECT_EQ(ShownPages(), std::vector<std::string>{"CanMove"});
-  EXPECT_TRUE(Shown("tutoText"));
+  EXPECT_TRUE(Shown(refs.tutoText));
   EXPECT_EQ(engine->timeScale(), 1.0f) << "the settings had paused the game";
   EXPECT_FALSE(gm->canclick);
   ExpectBoardShut();
   Call("GameManager.EndOfTutorial");
   EXPECT_TRUE(gm->canclick);
-  EXPECT_FALSE(Shown("Tutorial"));
-  EXPECT_FALSE(Shown("moveText")) << "the walking step was done long ago";
+  EXPECT_FALSE(Shown(refs.Tutorial));
+  EXPECT_FALSE(Shown(refs.moveText)) << "the walking step was done long ago";
 }
 
 TEST_F(TutorialTest, FirstWalkAndFirstHoldPraiseOnTheirOwnCard) {
@@ -121,37 +130,37 @@ TEST_F(TutorialTest, FirstWalkAndFirstHoldPraiseOnTheirOwnCard) {
   save().tutoArrow = false;
   At(homeX + 3, homeY)->isMine = true;  // stays covered by the walk's discovery, for the hold
   gm->MoveTutorial();
-  ASSERT_TRUE(Shown("moveText"));
+  ASSERT_TRUE(Shown(refs.moveText));
   Open(homeX + 1, homeY);
   Touch(homeX + 1, homeY);
   Seconds(0.5);
   EXPECT_EQ(gm->tutoText->text, "Nice ^^");
-  EXPECT_FALSE(Shown("moveText"));
-  EXPECT_TRUE(Shown("Tutorial"));
-  EXPECT_TRUE(Shown("tutoPraise"));
-  EXPECT_TRUE(Shown("tutoText"));
+  EXPECT_FALSE(Shown(refs.moveText));
+  EXPECT_TRUE(Shown(refs.Tutorial));
+  EXPECT_TRUE(Shown(refs.tutoPraise));
+  EXPECT_TRUE(Shown(refs.tutoText));
   EXPECT_TRUE(ShownPages().empty()) << "a praise shows no page";
 
   Press("tutoPraiseOk");
-  EXPECT_FALSE(Shown("Tutorial"));
-  EXPECT_TRUE(Shown("arrowText")) << "the press-and-hold hint comes next";
+  EXPECT_FALSE(Shown(refs.Tutorial));
+  EXPECT_TRUE(Shown(refs.arrowText)) << "the press-and-hold hint comes next";
 
   Touch(homeX + 3, homeY, 0.6);
   EXPECT_EQ(Arrows(), 1);
   EXPECT_EQ(gm->tutoText->text, "Good ^^");
-  EXPECT_FALSE(Shown("arrowText"));
+  EXPECT_FALSE(Shown(refs.arrowText));
   Steps(1);
-  EXPECT_TRUE(Shown("tutoPraise"));
+  EXPECT_TRUE(Shown(refs.tutoPraise));
   Press("tutoPraiseOk");
-  EXPECT_FALSE(Shown("Tutorial"));
-  EXPECT_FALSE(Shown("arrowText"));
-  EXPECT_FALSE(Shown("moveText"));
+  EXPECT_FALSE(Shown(refs.Tutorial));
+  EXPECT_FALSE(Shown(refs.arrowText));
+  EXPECT_FALSE(Shown(refs.moveText));
 }
 
 TEST_F(TutorialTest, VolumeSlidersMirrorEachOtherAndSetBothHeroOutputs) {
   gm->ShowSettingWindow();
   Press("volumeButton");
-  ASSERT_TRUE(Shown("volumeControl"));
+  ASSERT_TRUE(Shown(refs.volumeControl));
   struct Case {
     engine::Ref<engine::Slider> moved, mirror;
     float value;
@@ -165,14 +174,14 @@ TEST_F(TutorialTest, VolumeSlidersMirrorEachOtherAndSetBothHeroOutputs) {
     EXPECT_FLOAT_EQ(hero->eataudio->volume, c.value);
   }
   Press("volumeClose");
-  EXPECT_FALSE(Shown("volumeControl"));
-  EXPECT_TRUE(Shown("setting"));
+  EXPECT_FALSE(Shown(refs.volumeControl));
+  EXPECT_TRUE(Shown(refs.setting));
 }
 
 TEST_F(TutorialTest, SettingsControlsAndPanelSounds) {
   gm->ShowSettingWindow();
   Press("drawModeButton");
-  EXPECT_FALSE(Shown("setting")) << "drawing happens on the board";
+  EXPECT_FALSE(Shown(refs.setting)) << "drawing happens on the board";
   EXPECT_EQ(engine->timeScale(), 1.0f);
 
   engine->audio().TakePlayed();

@@ -187,7 +187,7 @@ TEST_F(WalkTest, WalkingOntoTheBonusRoomOpensItsPanelAndBothAnswersCloseIt) {
     Touch(homeX + 2, homeY);
     Seconds(0.8);
     EXPECT_TRUE(gm->bonusRoom);
-    EXPECT_TRUE(Shown("BonusStagePanel"));
+    EXPECT_TRUE(Shown(refs.BonusStagePanel));
     EXPECT_TRUE(At(homeX + 2, homeY)->bonusStage->activeSelf());
     EXPECT_NEAR(HeroX(), CellX(homeX + 2), 0.011f) << "the hero glides onto the room's middle";
     engine::GameObject& o =
@@ -198,7 +198,7 @@ TEST_F(WalkTest, WalkingOntoTheBonusRoomOpensItsPanelAndBothAnswersCloseIt) {
     const int goldfish = hero->goldfish;
     ASSERT_TRUE(engine->operations().Call(answer));
     EXPECT_FALSE(gm->bonusRoom);
-    EXPECT_FALSE(Shown("BonusStagePanel"));
+    EXPECT_FALSE(Shown(refs.BonusStagePanel));
     EXPECT_TRUE(enemy->readyToMove);
     const bool accepted = std::string(answer) == "GameManager.GetFish";
     EXPECT_EQ(hero->goldfish, goldfish + (accepted ? 3 : 0));

@@ -50,7 +50,7 @@ class ReversedWakeTest : public RunFixture {
 
 TEST_F(ReversedWakeTest, TheTutorialStillKeepsTheBoardShutAndTheHeroStillWalks) {
   EXPECT_EQ(hero->run.get(), static_cast<quillavo::HeroRun*>(gm.get()));
-  EXPECT_TRUE(Shown("Tutorial"));
+  EXPECT_TRUE(Shown(refs.Tutorial));
   EXPECT_FALSE(gm->canclick) << "the board became ready after the tutorial had opened";
   Touch(homeX + 1, homeY);
   EXPECT_FALSE(At(homeX + 1, homeY)->isOpened);
