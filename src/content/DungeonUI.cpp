@@ -403,18 +403,8 @@ void LinkDungeonUI(DungeonRefs& refs) {
   gm->temp3 = refs.temp3;
   gm->temp4 = refs.temp4;
   gm->hidecanvas = refs.cover ? refs.cover->GetComponent<HideCanvas>() : nullptr;
-  gm->setting = refs.setting;
+  // The tutorial's pieces and the settings card are handed over by the tutorial's builder.
   gm->drawModeOn = refs.drawModeOn;
-  gm->Tutorial = refs.Tutorial;
-  gm->tutoText = text(refs.tutoText);
-  gm->moveText = refs.moveText;
-  gm->arrowText = refs.arrowText;
-  gm->CanMove = refs.CanMove;
-  gm->MakeVisible = refs.MakeVisible;
-  gm->MineNextTo = refs.MineNextTo;
-  gm->flagappear = refs.flagappear;
-  gm->IconDesc = refs.IconDesc;
-  gm->tutorialshadow = refs.tutorialshadow;
   gm->GhostDesc = refs.GhostDesc;
   gm->BombManDesc = refs.BombManDesc;
   gm->GhostDesc1 = text(refs.GhostDesc1);
@@ -431,7 +421,6 @@ void LinkDungeonUI(DungeonRefs& refs) {
   gm->arrow = refs.arrow;
   gm->tempObj = refs.tempObj;
   gm->empty = refs.empty;
-  gm->volumeControl = refs.volumeControl;
 
   if (GameObject* panel = refs.findItem) {
     if (auto* found = panel->GetComponent<FindItem>()) {
