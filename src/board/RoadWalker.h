@@ -1,5 +1,5 @@
 // RoadWalker: the four road walks that carve the dungeon's roads out of the crates, each step
-// drawing its turn from the shared random source. Walk runs them as a loop (each step of the
+// drawing its turn from the rule stream. Walk runs them as a loop (each step of the
 // walk hands over to the next as its very last act, so the loop makes the same draws in the
 // same order); WalkRecursive is the same walk one call per step, kept as the reference.
 #pragma once
