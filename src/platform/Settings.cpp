@@ -90,7 +90,8 @@ const std::vector<SettingInfo>& Settings::Known() {
        "folder where pictures of the room are saved to be shared (default: the user's pictures "
        "folder)",
        "", false},
-      {"seed", "seed of the game's two random streams, rules and looks (a whole number)", "", false},
+      {"seed", "seed of the game's two random streams, rules and looks (a whole number)", "",
+       false},
       {"language", "language used in place of the device language: ko, en or ja", "", false},
       {"assets", "folder of the game's data files", "", false},
       {"caFile", "file of certificate authorities used for HTTPS (default: the system's)", "",
