@@ -9,10 +9,10 @@
 // number keep chasing; he is kept alive.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "ChasingEnemy.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "content/GameScenes.h"
@@ -135,23 +135,7 @@ class DungeonScene {
   }
 
   void Place(const engine::TemplateRef& kind) {
-    const int n = static_cast<int>(board_->rooms.size());
-    const engine::Vector3 heroAt = hero_->transform().position();
-    for (int tries = 0; tries < 10000; ++tries) {
-      Tile* t = board_->rooms[static_cast<std::size_t>(engine().rules().Int(0, n - 2))].get();
-      if (!t || t->isMine || t->isPlayer || !t->isOpened) continue;
-      const engine::Vector3 p = t->WorldPosition();
-      const float dx = p.x - heroAt.x, dy = p.y - heroAt.y;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (d <= 3.0f || d >= 14.0f) continue;  // far enough, and near enough to chase
-      engine::GameObject& o = engine::Instantiate(*kind, {p.x, p.y, -1});
-      auto* e = o.GetComponent<EnemyMove>();
-      e->row = t->x;
-      e->col = t->y;
-      e->readyToMove = true;
-      e->moveOn = false;
-      return;
-    }
+    bench::PlaceChasingEnemy(*board_, hero_->transform(), kind, engine().rules());
   }
 
   // A line across the middle of the board, as draw mode leaves it.

@@ -4,10 +4,10 @@
 // a third case encloses the hero, so that every enemy searches its whole region every frame.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "ChasingEnemy.h"
 #include "board/MapManager.h"
 #include "board/Tile.h"
 #include "content/DungeonBoard.h"
@@ -120,23 +120,7 @@ class LiveDungeon {
   }
 
   void Place(const engine::TemplateRef& kind) {
-    const int n = static_cast<int>(board_->rooms.size());
-    const engine::Vector3 heroAt = hero_->transform().position();
-    for (int tries = 0; tries < 10000; ++tries) {
-      Tile* t = board_->rooms[static_cast<std::size_t>(engine_.rules().Int(0, n - 2))].get();
-      if (!t || t->isMine || t->isPlayer || !t->isOpened) continue;
-      const engine::Vector3 p = t->WorldPosition();
-      const float dx = p.x - heroAt.x, dy = p.y - heroAt.y;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (d <= 3.0f || d >= 14.0f) continue;  // far enough, and near enough to chase
-      engine::GameObject& o = engine::Instantiate(*kind, {p.x, p.y, -1});
-      auto* e = o.GetComponent<EnemyMove>();
-      e->row = t->x;
-      e->col = t->y;
-      e->readyToMove = true;
-      e->moveOn = false;
-      return;
-    }
+    bench::PlaceChasingEnemy(*board_, hero_->transform(), kind, engine_.rules());
   }
 
   void PlaceEnemies() {

@@ -27,13 +27,8 @@ void LineTiles(const std::vector<Vector2>& points, float reach, const SDL_Rect& 
                std::vector<SDL_Rect>& tiles) {
   tiles.clear();
   if (points.empty() || clip.w <= 0 || clip.h <= 0) return;
-  float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-  for (const Vector2& p : points) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
+  const Extent e = ExtentOf(points);
+  const float minX = e.min.x, maxX = e.max.x, minY = e.min.y, maxY = e.max.y;
   // Only squares that meet the clip.
   const int fromX = std::max(TileIndex(minX - reach), TileIndex(static_cast<float>(clip.x)));
   const int toX = std::min(TileIndex(maxX + reach), TileIndex(static_cast<float>(clip.x + clip.w - 1)));

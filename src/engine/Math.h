@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace engine {
 
@@ -65,6 +66,22 @@ inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline Vector2 Rotate(Vector2 v, float degrees) {
   float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// The lowest and highest corner of a set of points (none: both at the origin).
+struct Extent {
+  Vector2 min, max;
+};
+inline Extent ExtentOf(std::span<const Vector2> points) {
+  if (points.empty()) return {};
+  Extent e{points[0], points[0]};
+  for (const Vector2& p : points) {
+    e.min.x = std::min(e.min.x, p.x);
+    e.max.x = std::max(e.max.x, p.x);
+    e.min.y = std::min(e.min.y, p.y);
+    e.max.y = std::max(e.max.y, p.y);
+  }
+  return e;
 }
 
 }  // namespace engine

@@ -57,14 +57,8 @@ std::optional<Vector2> UILayout::ScreenToLocal(Vector2 screen) const {
 RectF UILayout::ScreenBounds(RectF r) const {
   Vector2 corners[4] = {LocalToScreen({r.x, r.y}), LocalToScreen({r.x + r.w, r.y}),
                         LocalToScreen({r.x, r.y + r.h}), LocalToScreen({r.x + r.w, r.y + r.h})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vector2& p : corners) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  const Extent e = ExtentOf(corners);
+  return {e.min.x, e.min.y, e.max.x - e.min.x, e.max.y - e.min.y};
 }
 
 bool UILayout::Contains(Vector2 screen) const {

@@ -39,14 +39,8 @@ RectF SpriteRenderer::WorldBounds(const Sprite& sprite, Vector3 position, float 
   if (std::fmod(degrees, 360.0f) == 0) return {position.x + x0, position.y + y0, w, h};
   Vector2 corners[4] = {Rotate({x0, y0}, degrees), Rotate({x1, y0}, degrees),
                         Rotate({x0, y1}, degrees), Rotate({x1, y1}, degrees)};
-  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-  for (const Vector2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {position.x + minX, position.y + minY, maxX - minX, maxY - minY};
+  const Extent e = ExtentOf(corners);
+  return {position.x + e.min.x, position.y + e.min.y, e.max.x - e.min.x, e.max.y - e.min.y};
 }
 
 }  // namespace engine
