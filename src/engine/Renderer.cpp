@@ -1054,13 +1054,9 @@ void Renderer::Impl::DrawLine(const LineRenderer& l) {
   if (!kept.texture || kept.look != lineLook) {
     // Its own picture starts where nothing of it is left of or above it, on whole pixels, so
     // every vertex keeps its place relative to the pixel grid (none is moved across zero).
-    float minX = outputPoints[0].x, minY = outputPoints[0].y;
-    for (const Vector2& p : outputPoints) {
-      minX = std::min(minX, p.x);
-      minY = std::min(minY, p.y);
-    }
-    SDL_Rect at{std::max(0, static_cast<int>(std::floor(minX - reach))),
-                std::max(0, static_cast<int>(std::floor(minY - reach))), 0, 0};
+    const Vector2 least = ExtentOf(outputPoints).min;
+    SDL_Rect at{std::max(0, static_cast<int>(std::floor(least.x - reach))),
+                std::max(0, static_cast<int>(std::floor(least.y - reach))), 0, 0};
     int right = at.x, bottom = at.y;
     for (const SDL_Rect& t : lineTiles) {
       right = std::max(right, t.x + t.w);
