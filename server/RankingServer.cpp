@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -100,6 +101,38 @@ std::optional<std::string> ObjectNameOf(const httplib::Request& request) {
   return path->substr(std::strlen(kStoragePrefix));
 }
 
+// A connection held in memory: it reads the bytes given, then its end, and keeps what is written.
+class MemoryStream : public httplib::Stream {
+ public:
+  explicit MemoryStream(std::string_view input) : input_(input) {}
+  bool is_readable() const override { return true; }
+  bool is_writable() const override { return true; }
+  ssize_t read(char* ptr, size_t size) override {
+    size_t n = std::min(size, input_.size());
+    std::memcpy(ptr, input_.data(), n);
+    input_.remove_prefix(n);
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    written_.append(ptr, size);
+    return static_cast<ssize_t>(size);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = "127.0.0.1";
+    port = 0;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip = "127.0.0.1";
+    port = 0;
+  }
+  socket_t socket() const override { return INVALID_SOCKET; }
+  const std::string& written() const { return written_; }
+
+ private:
+  std::string_view input_;
+  std::string written_;
+};
+
 // httplib listens with a queue of 5 connections, so a few dozen players arriving at once have
 // their connections dropped and retried a second later; once bound, the socket is listened on
 // again with the system's largest queue.
@@ -108,6 +141,13 @@ class WideQueueServer : public Base {
  public:
   using Base::Base;
   void WidenQueue() { listen(this->svr_sock_, SOMAXCONN); }
+  // One request's bytes answered as on a connection that closes after it.
+  std::string AnswerOne(std::string_view request) {
+    MemoryStream stream(request);
+    bool closed = false;
+    this->process_request(stream, true, closed, [](httplib::Request&) {});
+    return stream.written();
+  }
 };
 
 }  // namespace
@@ -131,10 +171,12 @@ std::unique_ptr<RankingServer> RankingServer::Open(const ServerOptions& options,
       return nullptr;
     }
     server->widenQueue_ = [http = secure.get()] { http->WidenQueue(); };
+    server->answerOne_ = [http = secure.get()](std::string_view r) { return http->AnswerOne(r); };
     server->http_ = std::move(secure);
   } else {
     auto plain = std::make_unique<WideQueueServer<httplib::Server>>();
     server->widenQueue_ = [http = plain.get()] { http->WidenQueue(); };
+    server->answerOne_ = [http = plain.get()](std::string_view r) { return http->AnswerOne(r); };
     server->http_ = std::move(plain);
   }
   std::error_code ec;
@@ -213,6 +255,10 @@ bool RankingServer::Bind(std::string& error) {
   else
     error = "cannot listen on " + where + (cause ? ": " + std::string(std::strerror(cause)) : "");
   return false;
+}
+
+std::string RankingServer::Answer(std::string_view request) {
+  return answerOne_(request);
 }
 
 std::string RankingServer::address() const {

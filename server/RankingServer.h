@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "ServerOptions.h"
 #include "WriteToken.h"
@@ -54,6 +55,11 @@ class RankingServer {
   // Ends Serve() from any thread, also one called before Serve() has begun.
   void Stop();
 
+  // Answers one request given as its bytes (request line, headers, body) as a connection that
+  // closes after it would be answered, without a socket, and returns the answer's bytes; bound
+  // or not. For the fuzz target.
+  std::string Answer(std::string_view request);
+
  private:
   RankingServer(const ServerOptions& options, LogSink log);
   void SetUpRoutes();
@@ -76,6 +82,7 @@ class RankingServer {
   std::unique_ptr<Bucket> bucket_;
   std::unique_ptr<httplib::Server> http_;
   std::function<void()> widenQueue_;
+  std::function<std::string(std::string_view)> answerOne_;
   int port_ = -1;
   std::atomic<bool> serving_{false};
   std::atomic<bool> stopped_{false};

@@ -1,0 +1,28 @@
+// The driver's command lines as the fuzz targets hand them over: one input is a run of lines,
+// and a line whose command would reach past the session (booting with its folders, writing a
+// screenshot, reading or writing a replay file) or take long (loading a scene, more frames than
+// the input has left, the whole state report) is passed over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzz_support {
+
+// Frames one input may run, so that it stays quick.
+inline constexpr int kFramesPerInput = 4;
+
+// The lines of `input`, split at line feeds.
+std::vector<std::string> LinesOf(std::string_view input);
+
+// False for a line that names a command past the session's bounds (see above); a "frames" line
+// that is let through takes its frames from `framesLeft`.
+bool StaysInSession(const std::string& line, int& framesLeft);
+
+// The driver answered with one line holding one JSON object whose "ok" is true or false.
+bool IsOneAnswerLine(const std::string& answer);
+
+}  // namespace fuzz_support
