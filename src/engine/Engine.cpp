@@ -252,6 +252,7 @@ void Engine::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
 void Engine::SignalApplicationPause(bool paused) {
   if (paused == applicationPaused_) return;
   applicationPaused_ = paused;
+  input_.NotePause(paused);
   ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
@@ -268,7 +269,7 @@ void Engine::Step() {
   time_ += kFixedStep * timeScale_;
   unscaledTime_ += kFixedStep;
 
-  input_.Sample();
+  input_.Sample(frame_);
   ui_->ProcessInput(input_);
   physics_->Step();
   RunStarts();

@@ -7,10 +7,12 @@ void Input::PushPointer(PointerAction action, Vector2 position) {
   pending_.push_back({action, position});
 }
 
-void Input::Sample() {
+void Input::Sample(long long frame) {
   down_ = up_ = false;
   masked_ = false;
-  for (const Event& e : pending_) {
+  if (observer_ && (!pending_.empty() || pendingBack_))
+    observer_->Sampled(frame, pending_, pendingBack_);
+  for (const PointerEvent& e : pending_) {
     position_ = e.position;
     switch (e.action) {
       case PointerAction::Down:

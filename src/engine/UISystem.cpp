@@ -291,6 +291,23 @@ void UISystem::OnReturn() {
   if (InputField* field = focusedField()) field->Submit();
 }
 
+void UISystem::OnText(const TextEvent& event) {
+  switch (event.action) {
+    case TextAction::Type:
+      OnTextInput(event.text);
+      break;
+    case TextAction::Compose:
+      OnTextEditing(event.text, event.cursor);
+      break;
+    case TextAction::Backspace:
+      OnBackspace();
+      break;
+    case TextAction::Return:
+      OnReturn();
+      break;
+  }
+}
+
 // ---------------------------------------------------------------- drawing
 
 std::vector<UIDrawCommand> UISystem::CollectDrawCommands() {

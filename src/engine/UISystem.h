@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/PointerHandler.h"
@@ -68,6 +69,8 @@ class UISystem {
   void OnTextEditing(const std::string& composition, int cursor);
   void OnBackspace();
   void OnReturn();
+  // One of the four above, as the event says.
+  void OnText(const TextEvent& event);
 
   // The topmost shown raycast target's object under a screen point (canvas sortingOrder first,
   // then hierarchy order: children over parents, later siblings over earlier), or nullptr.
