@@ -1,13 +1,16 @@
 // The SQLite save store: WAL journal, synchronous=FULL, table records(key, value). One
 // connection writes, on the worker thread; another reads, on the caller's thread, which WAL
-// lets go on while a write is under way.
+// lets go on while a write is under way. A database that cannot be written has the reading
+// connection alone, and no worker.
 #include "platform/SaveStore.h"
 
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -45,16 +48,100 @@ struct Statement {
   }
 };
 
-sqlite3* Open(const std::string& path) {
+constexpr int kBusyMilliseconds = 2000;
+// A database found locked for writing is given less time to let a reader in.
+constexpr int kBusyReadMilliseconds = 500;
+
+bool Busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The outcome of one way of opening: the connection, or the SQLite result that stopped it.
+struct Attempt {
+  sqlite3* db = nullptr;
+  int rc = SQLITE_OK;
+};
+
+Attempt Fail(sqlite3* db, int rc) {
+  if (db) sqlite3_close_v2(db);
+  return {nullptr, rc};
+}
+
+// The result of running `sql` through all its rows; `onlyRow`, when given, is the text of the
+// one row it must answer ("ok" from an integrity check).
+int Run(sqlite3* db, const char* sql, const char* onlyRow = nullptr) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  int rows = 0;
+  bool asExpected = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    if (onlyRow &&
+        (++rows > 1 || !text || std::strcmp(reinterpret_cast<const char*>(text), onlyRow) != 0))
+      asExpected = false;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  if (onlyRow && (!asExpected || rows != 1)) return SQLITE_CORRUPT;
+  return SQLITE_OK;
+}
+
+// `path` as an SQLite URI file name, every byte that could be read as URI syntax escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  if (query) uri += std::string("?") + query;
+  return uri;
+}
+
+// Read-write: the WAL journal set up, the table made, and every page read back once.
+Attempt OpenForWriting(const std::string& path) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    if (db) sqlite3_close_v2(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  return db;
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  sqlite3_busy_timeout(db, kBusyMilliseconds);
+  // A file the system lets us read only is opened so without a word.
+  if (sqlite3_db_readonly(db, "main") != 0) return Fail(db, SQLITE_READONLY);
+  for (const char* sql : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;",
+                          "CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, "
+                          "value BLOB NOT NULL);"})
+    if ((rc = Run(db, sql)) != SQLITE_OK) return Fail(db, rc);
+  // A damaged database is never written to: a write could lose what still reads.
+  if ((rc = Run(db, "PRAGMA quick_check;", "ok")) != SQLITE_OK) return Fail(db, rc);
+  return {db, SQLITE_OK};
+}
+
+// A second connection to a database set up for writing, for the reads.
+Attempt OpenReader(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  sqlite3_busy_timeout(db, kBusyMilliseconds);
+  return {db, SQLITE_OK};
+}
+
+// Read-only: as the locks allow, or `immutable` (no side files, no locks, the journal left
+// unread) for a folder that cannot even take the shared-memory file.
+Attempt OpenForReading(const std::string& path, bool immutable, int busyMilliseconds) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(FileUri(path, immutable ? "immutable=1" : nullptr).c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc);
+  sqlite3_busy_timeout(db, busyMilliseconds);
+  if ((rc = Run(db, "SELECT count(*) FROM records;")) != SQLITE_OK) return Fail(db, rc);
+  return {db, SQLITE_OK};
 }
 
 }  // namespace
@@ -103,7 +190,8 @@ struct SaveStore::Impl {
     if (writer) sqlite3_close_v2(writer);
   }
 
-  bool open() const { return writer != nullptr; }
+  bool readable() const { return reader != nullptr; }
+  bool writable() const { return writer != nullptr; }
 
   // Queues a change and answers its serial.
   std::uint64_t Enqueue(Change change) {
@@ -213,20 +301,23 @@ SaveStore::SaveStore(const std::string& path) : path_(path), impl_(std::make_uni
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  sqlite3* writer = Open(path);
-  if (!writer) return;
-  bool ok = Exec(writer, "PRAGMA journal_mode=WAL;") && Exec(writer, "PRAGMA synchronous=FULL;") &&
-            Exec(writer,
-                 "CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value BLOB "
-                 "NOT NULL);");
-  sqlite3* reader = ok ? Open(path) : nullptr;
-  if (!reader) {
-    sqlite3_close_v2(writer);
-    return;
+  Attempt writer = OpenForWriting(path);
+  if (writer.db) {
+    Attempt reader = OpenReader(path);
+    if (reader.db) {
+      impl_->writer = writer.db;
+      impl_->reader = reader.db;
+      impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+      return;
+    }
+    sqlite3_close_v2(writer.db);
   }
-  impl_->writer = writer;
-  impl_->reader = reader;
-  impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+  // Reading only. Around a lock is never: another program may be halfway through a write.
+  const bool locked = Busy(writer.rc);
+  Attempt reader = OpenForReading(path, false, locked ? kBusyReadMilliseconds : kBusyMilliseconds);
+  if (!reader.db && !locked && !Busy(reader.rc))
+    reader = OpenForReading(path, true, kBusyMilliseconds);
+  impl_->reader = reader.db;
 }
 
 SaveStore::~SaveStore() = default;
@@ -239,12 +330,21 @@ std::string SaveStore::DefaultPath() {
   return path;
 }
 
+SaveStore::Access SaveStore::access() const {
+  if (impl_->writable()) return Access::ReadWrite;
+  return impl_->readable() ? Access::ReadOnly : Access::Closed;
+}
+
 bool SaveStore::isOpen() const {
-  return impl_->open();
+  return impl_->readable();
+}
+
+bool SaveStore::isWritable() const {
+  return impl_->writable();
 }
 
 bool SaveStore::StoreAsync(const std::string& key, std::string bytes) {
-  if (!impl_->open()) return false;
+  if (!impl_->writable()) return false;
   Impl::Change change;
   change.key = key;
   change.value = std::move(bytes);
@@ -253,7 +353,7 @@ bool SaveStore::StoreAsync(const std::string& key, std::string bytes) {
 }
 
 bool SaveStore::Store(const std::string& key, const std::string& bytes) {
-  if (!impl_->open()) return false;
+  if (!impl_->writable()) return false;
   Impl::Change change;
   change.key = key;
   change.value = bytes;
@@ -262,7 +362,7 @@ bool SaveStore::Store(const std::string& key, const std::string& bytes) {
 }
 
 void SaveStore::Flush() {
-  if (!impl_->open()) return;
+  if (!impl_->writable()) return;
   std::unique_lock<std::mutex> lock(impl_->mutex);
   const std::uint64_t target = impl_->lastQueued;
   impl_->written.wait(lock, [&] { return impl_->lastWritten >= target; });
@@ -274,7 +374,7 @@ int SaveStore::failedWrites() const {
 }
 
 bool SaveStore::Has(const std::string& key) {
-  if (!impl_->open()) return false;
+  if (!impl_->readable()) return false;
   if (auto waiting = impl_->PendingValue(key)) return waiting->has_value();
   std::lock_guard<std::mutex> lock(impl_->readMutex);
   Statement st(impl_->reader, "SELECT 1 FROM records WHERE key = ?1;");
@@ -283,20 +383,26 @@ bool SaveStore::Has(const std::string& key) {
 }
 
 std::optional<std::string> SaveStore::Load(const std::string& key) {
-  if (!impl_->open()) return std::nullopt;
-  if (auto waiting = impl_->PendingValue(key)) return *waiting;
+  return LoadChecked(key).value;
+}
+
+SaveStore::Loaded SaveStore::LoadChecked(const std::string& key) {
+  if (!impl_->readable()) return {std::nullopt, true};
+  if (auto waiting = impl_->PendingValue(key)) return {*waiting, false};
   std::lock_guard<std::mutex> lock(impl_->readMutex);
   Statement st(impl_->reader, "SELECT value FROM records WHERE key = ?1;");
-  if (!st || !st.Bind(1, key)) return std::nullopt;
-  if (sqlite3_step(st.stmt) != SQLITE_ROW) return std::nullopt;
+  if (!st || !st.Bind(1, key)) return {std::nullopt, true};
+  const int rc = sqlite3_step(st.stmt);
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) return {std::nullopt, true};
   const void* data = sqlite3_column_blob(st.stmt, 0);
   int size = sqlite3_column_bytes(st.stmt, 0);
-  if (!data || size <= 0) return std::string();
-  return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  if (!data || size <= 0) return {std::string(), false};
+  return {std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)), false};
 }
 
 bool SaveStore::Move(const std::string& fromKey, const std::string& toKey) {
-  if (!impl_->open()) return false;
+  if (!impl_->writable()) return false;
   if (fromKey == toKey) return Has(fromKey);
   Impl::Change change;
   change.kind = Impl::Change::Kind::Move;
@@ -307,7 +413,7 @@ bool SaveStore::Move(const std::string& fromKey, const std::string& toKey) {
 }
 
 bool SaveStore::RemoveAsync(const std::string& key) {
-  if (!impl_->open()) return false;
+  if (!impl_->writable()) return false;
   Impl::Change change;
   change.key = key;
   impl_->Enqueue(std::move(change));
@@ -315,7 +421,7 @@ bool SaveStore::RemoveAsync(const std::string& key) {
 }
 
 bool SaveStore::Remove(const std::string& key) {
-  if (!impl_->open()) return false;
+  if (!impl_->writable()) return false;
   Impl::Change change;
   change.key = key;
   change.awaited = true;
@@ -324,7 +430,7 @@ bool SaveStore::Remove(const std::string& key) {
 
 std::vector<std::string> SaveStore::Keys(const std::string& prefix) {
   std::vector<std::string> keys;
-  if (!impl_->open()) return keys;
+  if (!impl_->readable()) return keys;
   std::map<std::string, bool> waiting;  // key -> holds a value
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
