@@ -101,7 +101,7 @@ void AdManager::GiveReward() {
   // One advert pays its run once.
   rewardedRun.Reset();
   if (SaveManager* save = SaveManager::instance.get()) {
-    save->fishAmount += run->FishThisMap();
+    save->AddFish(run->FishThisMap());
     // Kept at once: a game that ends on the way home does not lose what the advert paid.
     save->Save();
   }

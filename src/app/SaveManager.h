@@ -39,6 +39,18 @@ class SaveManager : public engine::Component {
   static constexpr const char* kFoundKey = "foundPiece";
   // Records larger than this are not read (they are kept aside as unreadable).
   static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+  // The prefixes of the keys a record is kept under when it cannot be read at all, and when
+  // it was read with fields changed or dropped (the key goes on with the time, and a counter).
+  static constexpr const char* kUnreadablePrefix = "data.unreadable.";
+  static constexpr const char* kOriginalPrefix = "data.original.";
+
+  // The ranges the saved numbers are held in, on reading and after every addition: the
+  // counters keep to nine digits (what their labels show, and far from where an int ends, so
+  // no sum of the game's can overflow), the hero starts a run with at least one hit point, and
+  // furniture stays within a thousand world units of the room (which is a few units across).
+  static constexpr int kMaxCounter = 999'999'999;
+  static constexpr int kMinMaxHP = 1;
+  static constexpr float kMaxFurnitureCoordinate = 1000;
 
   Language language = Language::English;
   // The device language as reported at start-up ("ko", "fr", ...).
@@ -87,6 +99,8 @@ class SaveManager : public engine::Component {
   // Start-up: silences the audio service, picks the language, requests the screen and frame
   // rate, becomes the instance (or removes a second copy at the end of the frame) and loads.
   void Awake() override;
+  // Tells the player once when a save has failed on the disk.
+  void Update() override;
   // What is in memory reaches the disk before the application goes to the background or
   // ends, and is queued whenever a scene is left for another.
   void OnApplicationPause(bool paused) override;
@@ -94,14 +108,18 @@ class SaveManager : public engine::Component {
   void OnSceneChange(const std::string& from, const std::string& to) override;
 
   // Writes the record under "data". The write is queued and leaves the frame at once; reads
-  // of the store see it straight away.
+  // of the store see it straight away. Nothing is written while saving is off.
   void Save();
   // Saves once at the end of this frame (or of the next one, when asked between frames), so
   // that a frame with several of a run's save points (a dig that finds a bomb and kills)
   // writes once.
   void SaveAtEndOfFrame();
   // Reads "data" into this object; with no record (or an unreadable one, which is kept under
-  // another key) sets the first-start values. `finded` is false afterwards.
+  // another key) sets the first-start values. A record read with fields changed or dropped is
+  // kept first, as it was found, under another key. `finded` is false afterwards.
+  // Saving goes off for the rest of the run, and the player is told once, when the store cannot
+  // be written, when the record could not be read for certain (a database that did not
+  // answer), or when a record could not be kept before the next save would replace it.
   void Load();
   void RefreshCamera();
   // Keeps the piece just taken at the door (findItemNumber) in the store, apart from the
@@ -115,16 +133,41 @@ class SaveManager : public engine::Component {
 
   // The fifteen saved fields by name, in record order.
   nlohmann::ordered_json Record() const;
-  // Reads the fields a record holds; a field missing or of the wrong type keeps its value,
-  // flag arrays keep their lengths and the furniture lists stay parallel with valid indexes.
-  void ReadRecord(const nlohmann::ordered_json& record);
+  // Reads the fields a record holds into their ranges: a number beyond its range is taken at
+  // its nearer end, a field missing or of the wrong type keeps its value (a cat number beyond
+  // the five cats too), flag arrays keep their lengths and the furniture lists stay parallel
+  // with valid indexes. Answers the fields not taken exactly as found: missing, of the wrong
+  // type or shape, out of range, or not a saved field at all; empty when the record was read
+  // whole.
+  std::vector<std::string> ReadRecord(const nlohmann::ordered_json& record);
   // The record object in `bytes`, or nothing when it is too large, too deep, not JSON or not
   // an object.
   static std::optional<nlohmann::ordered_json> ParseRecord(const std::string& bytes);
 
   static Language LanguageFor(const std::string& deviceLanguage);
 
+  // Additions to the saved counters (negative ones take away), held within their ranges.
+  void AddFish(int amount);
+  void AddPens(int amount);
+  void AddMaxHP(int amount);
+  void AddRankingPoints(int points);
+
+  // False once saving has gone off for this run (see Load).
+  bool saving() const { return !savingOff_; }
+
  private:
+  bool savingOff_ = false;
+  bool toldSavingFails_ = false;
+
+  // Saving goes off for this run; the player hears of it once.
+  void StopSaving();
+  // Tells the player, once a run, that progress cannot be saved.
+  void TellSavingFails();
+  // Keeps `bytes`, the record as found, under a new key of its own unless an equal copy is
+  // kept already; false when it could not be kept.
+  bool KeepOriginal(const std::string& bytes);
+  // Moves an unreadable record from "data" to a new key of its own; false when it stays.
+  bool KeepUnreadable();
   void SetFirstStartValues();
   engine::Sequence SaveAfterFrame();
   // Saves and waits until the store has written everything.

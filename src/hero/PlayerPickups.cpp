@@ -93,7 +93,7 @@ void Player::OnTriggerEnter2D(engine::Collider2D& other) {
   }
   if (body.CompareTag("Fish")) {
     AudioPlay(AudioNum::GetItem);
-    if (SaveManager::instance) SaveManager::instance->fishAmount += 1;
+    if (SaveManager::instance) SaveManager::instance->AddFish(1);
     Run().CountFishThisMap();
     if (fishobj) {
       engine::Transform* parent = fishobj->transform().parent();

@@ -88,7 +88,7 @@ void DragItem::ThrowAway() {
         }
       }
     }
-    ++save->fishAmount;
+    save->AddFish(1);
     save->Save();
   }
   engine::Destroy(&root);

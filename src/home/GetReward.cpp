@@ -71,12 +71,12 @@ void GetReward::GetRewardButton() {
     case 1:
     case 5:
       if (room) room->ShowDescText(Texts::Get("reward.gotPen"), 5);
-      ++save->pen;
+      save->AddPens(1);
       break;
     case 3:
     case 7:
       if (room) room->ShowDescText(Texts::Get("reward.hpUp"), 5);
-      ++save->maxHP;
+      save->AddMaxHP(1);
       break;
     default:
       if (AudioManager* audio = AudioManager::instance.get())

@@ -43,7 +43,7 @@ void GameManager::Dig() {
     stageClear = true;  // the enemies stop once the stage is won
     // A stage won is saved at once: its points are the run's to keep.
     if (SaveManager* save = SaveManager::instance.get()) {
-      save->rankingPoint += save->level;
+      save->AddRankingPoints(save->level);
       save->SaveAtEndOfFrame();
     }
     hero->SetAni("dig");
@@ -89,7 +89,7 @@ void GameManager::Dig() {
   } else if (r < 85) {
     DigMessage("dig.fish");
     if (save) {
-      save->fishAmount += 2;
+      save->AddFish(2);
       save->SaveAtEndOfFrame();  // a dig that pays is saved at once
     }
     hero->fish += 1;
@@ -99,7 +99,7 @@ void GameManager::Dig() {
     const int n = engine::Engine::Get().rules().Int(3, 6);
     DigMessage("dig.fishes", {std::to_string(n - 1)});
     if (save) {
-      save->fishAmount += n;
+      save->AddFish(n);
       save->SaveAtEndOfFrame();
     }
     hero->fish += n - 1;

@@ -2,6 +2,8 @@
 // and malformed records, and a second copy of the first scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 
 #include "app/ServiceFixture.h"
@@ -244,9 +246,132 @@ TEST_F(SaveManagerTest, AWrongTypedOrMissingFieldKeepsItsValue) {
   EXPECT_EQ(save().ghostMap, (std::array<bool, 5>{true, false, false, false, false}));
   EXPECT_EQ(save().nickName, "old");
   EXPECT_TRUE(save().tutorial);
-  EXPECT_EQ(save().rankingPoint, 8);                      // beyond an int
-  EXPECT_TRUE(save().roomTutorial);                       // missing: kept
-  EXPECT_TRUE(store().Keys("data.unreadable.").empty());  // a readable record stays in place
+  EXPECT_EQ(save().rankingPoint, SaveManager::kMaxCounter);  // beyond an int: the top
+  EXPECT_TRUE(save().roomTutorial);                          // missing: kept
+  EXPECT_TRUE(store().Keys("data.unreadable.").empty());     // a readable record stays in place
+}
+
+// Each case changes one field of a whole record the game wrote (and holds: a field not taken
+// keeps the value it has); `stored` null removes the field.
+TEST_F(SaveManagerTest, StoredNumbersAreReadIntoTheirRangesAndTheRecordAsFoundIsKept) {
+  struct Case {
+    const char* field;
+    json stored;
+    json cleaned;  // what the record holds after the load
+    bool kept;     // the record as found is kept under a key of its own
+  };
+  const json none;  // the field is missing
+  const Case cases[] = {
+      {"fishAmount", 42, 42, false},
+      {"fishAmount", -5, 0, true},
+      {"fishAmount", 5000000000LL, SaveManager::kMaxCounter, true},
+      {"fishAmount", "12", 123, true},
+      {"fishAmount", 12.5, 123, true},
+      {"fishAmount", none, 123, true},
+      {"maxHP", 0, SaveManager::kMinMaxHP, true},
+      {"maxHP", -2147483648LL, SaveManager::kMinMaxHP, true},
+      {"maxHP", 2147483647, SaveManager::kMaxCounter, true},
+      {"maxHP", true, 5, true},
+      {"pen", -1, 0, true},
+      {"pen", SaveManager::kMaxCounter, SaveManager::kMaxCounter, false},
+      {"rankingPoint", json(18446744073709551615ULL), SaveManager::kMaxCounter, true},
+      {"rankingPoint", -7, 0, true},
+      {"catNumber", 5, 4, true},
+      {"catNumber", -1, 4, true},
+      {"mute", 1, true, true},
+      {"getRewards", json::array({true, true}),
+       json::array({true, true, false, false, false, false, false, false}), true},
+      {"ghostMap", json::array({false, true, false, false, true, true}),
+       json::array({false, true, false, false, true}), true},
+      {"nickName", json::array({"x"}), "고양이 cat", true},
+      {"haveFurniture", json::array({0, 16, 9}), json::array({0, 9}), true},
+      {"furniturePosition",
+       json::array({json::array({1e30, -1e30, 2}), json::array({0.5, 0.25, 0}),
+                    json::array({-100.125, 7, -1})}),
+       json::array({json::array({1000.0, -1000.0, 2.0}), json::array({0.5, 0.25, 0.0}),
+                    json::array({-100.125, 7.0, -1.0})}),
+       true},
+      {"aFieldOfAnotherGame", 1, none, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.stored.dump());
+    Boot();
+    Fill(save(), false);
+    json record = save().Record();
+    if (c.stored.is_null())
+      record.erase(c.field);
+    else
+      record[c.field] = c.stored;
+    const std::string found = record.dump();
+    ASSERT_TRUE(store().Store("data", found));
+    save().Load();  // over the values of the record the game holds
+    const json after = save().Record();
+    if (c.cleaned.is_null())
+      EXPECT_FALSE(after.contains(c.field));
+    else
+      EXPECT_EQ(after[c.field], c.cleaned);
+    const std::vector<std::string> kept = store().Keys(SaveManager::kOriginalPrefix);
+    EXPECT_EQ(kept.size(), c.kept ? 1u : 0u);
+    if (c.kept && kept.size() == 1) {
+      EXPECT_EQ(store().Load(kept[0]), found);  // untouched
+    }
+    EXPECT_EQ(store().Load("data"), found);  // until the next save
+    EXPECT_TRUE(save().saving());
+    EXPECT_TRUE(services->alerts().shown().empty());
+
+    // A save replaces the record with the one read, the kept one stays, and a second start
+    // keeps nothing more.
+    save().Save();
+    Boot();
+    EXPECT_EQ(save().Record(), after);
+    EXPECT_EQ(store().Keys(SaveManager::kOriginalPrefix), kept);
+    for (const std::string& key : store().Keys("data")) ASSERT_TRUE(store().Remove(key));
+  }
+}
+
+TEST_F(SaveManagerTest, EveryRecordFoundChangedIsKeptOnceAndNoneIsOverwritten) {
+  Boot();
+  const std::string first = R"({"fishAmount": -1})", second = R"({"fishAmount": -2})";
+  for (const std::string& found : {first, first, second, first}) {
+    ASSERT_TRUE(store().Store("data", found));
+    save().Load();
+  }
+  std::vector<std::string> kept;
+  for (const std::string& key : store().Keys(SaveManager::kOriginalPrefix))
+    kept.push_back(store().Load(key).value_or(""));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{first, second}));
+}
+
+TEST_F(SaveManagerTest, AdditionsToTheSavedCountersStayInTheirRanges) {
+  Boot();
+  using Add = void (SaveManager::*)(int);
+  struct Case {
+    const char* name;
+    int SaveManager::*field;
+    Add add;
+    int start, amount, expected;
+  };
+  const int top = SaveManager::kMaxCounter;
+  const Case cases[] = {
+      {"fish", &SaveManager::fishAmount, &SaveManager::AddFish, 3, 2, 5},
+      {"fish", &SaveManager::fishAmount, &SaveManager::AddFish, top - 1, 6, top},
+      {"fish", &SaveManager::fishAmount, &SaveManager::AddFish, top, INT_MAX, top},
+      {"fish", &SaveManager::fishAmount, &SaveManager::AddFish, 3, -5, 0},
+      {"fish", &SaveManager::fishAmount, &SaveManager::AddFish, 0, INT_MIN, 0},
+      {"pens", &SaveManager::pen, &SaveManager::AddPens, top, 1, top},
+      {"hearts", &SaveManager::maxHP, &SaveManager::AddMaxHP, top, 1, top},
+      {"hearts", &SaveManager::maxHP, &SaveManager::AddMaxHP, 2, -10, SaveManager::kMinMaxHP},
+      {"points", &SaveManager::rankingPoint, &SaveManager::AddRankingPoints, top - 3, INT_MAX, top},
+      {"points", &SaveManager::rankingPoint, &SaveManager::AddRankingPoints, 10, -20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.start) + " + " +
+                 std::to_string(c.amount));
+    save().*c.field = c.start;
+    (save().*c.add)(c.amount);
+    EXPECT_EQ(save().*c.field, c.expected);
+  }
 }
 
 TEST_F(SaveManagerTest, ArraysKeepTheirShape) {
