@@ -1,8 +1,13 @@
 // What a run earns survives the driver being killed right after it was earned: a dig that
 // pays, then the door dug, each followed by one frame and a SIGKILL. Ending with quit saves
-// what is in memory; a kill before any save point loses it.
+// what is in memory; a kill before any save point loses it. And scripts/kill-test, the long
+// run of random kills, runs briefly on this build's driver and finds nothing lost.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +97,17 @@ TEST_F(SaveKill, QuitSavesWhatTheGameHolds) {
   const json saved = SavedAfterRestart();
   EXPECT_EQ(saved["fishAmount"], 9);
   EXPECT_EQ(saved["rankingPoint"], 12);
+}
+
+TEST(KillTestScript, RandomKillsWhileTheGameSavesLoseNothing) {
+  const std::filesystem::path script =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
+      "kill-test";
+  const std::string command = "QUILLAVO_SIM='" + std::string(QUILLAVO_SIM_PATH) + "' '" +
+                              script.string() + "' 12 4242 >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << script << " 12 4242 to see the losses";
 }
 
 }  // namespace
