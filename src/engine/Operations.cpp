@@ -5,6 +5,14 @@ namespace engine {
 
 void Operations::Register(const std::string& name, const std::shared_ptr<bool>& owner,
                           OperationFn fn) {
+  RegisterChecked(name, owner, [fn = std::move(fn)](const OperationCall& call) {
+    fn(call);
+    return std::string();
+  });
+}
+
+void Operations::RegisterChecked(const std::string& name, const std::shared_ptr<bool>& owner,
+                                 CheckedOperationFn fn) {
   auto& list = entries_[name];
   std::erase_if(list, [](const Entry& e) {
     auto life = e.owner.lock();
@@ -24,11 +32,17 @@ const Operations::Entry* Operations::Live(const std::string& name) const {
 }
 
 bool Operations::Call(const std::string& name, const OperationCall& call) {
+  std::string refusal;
+  return Call(name, call, refusal) != CallOutcome::NoSuchOperation;
+}
+
+CallOutcome Operations::Call(const std::string& name, const OperationCall& call,
+                             std::string& refusal) {
   const Entry* entry = Live(name);
-  if (!entry) return false;
-  OperationFn fn = entry->fn;  // the call may register more operations
-  fn(call);
-  return true;
+  if (!entry) return CallOutcome::NoSuchOperation;
+  CheckedOperationFn fn = entry->fn;  // the call may register more operations
+  refusal = fn(call);
+  return refusal.empty() ? CallOutcome::Done : CallOutcome::Refused;
 }
 
 bool Operations::Has(const std::string& name) const { return Live(name) != nullptr; }
