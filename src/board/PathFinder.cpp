@@ -176,17 +176,23 @@ void PathFinder::Prepare(const TileGrid& grid) {
 
 namespace {
 
-// Sorts a bucket's keys ascending; buckets are mostly short, and their keys far from sorted.
+// Sorts a bucket's keys ascending. A bucket's keys arrive nearly in order: cells entered later
+// at one f were reached from nodes taken later, a step further from the start, so their h is
+// mostly lower only by a few places. Insertion sort then costs little more than a pass; a
+// bucket far from order (moves beyond a few per key) is handed to std::sort instead.
 void SortKeys(std::uint64_t* keys, std::size_t count) {
-  if (count > 64) {
-    std::sort(keys, keys + count);
-    return;
-  }
+  std::size_t budget = 8 * count + 64;
   for (std::size_t i = 1; i < count; ++i) {
     const std::uint64_t key = keys[i];
     std::size_t j = i;
     for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
     keys[j] = key;
+    const std::size_t moved = i - j;
+    if (moved > budget) {
+      std::sort(keys, keys + count);
+      return;
+    }
+    budget -= moved;
   }
 }
 
