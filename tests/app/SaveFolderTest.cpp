@@ -190,4 +190,32 @@ TEST_F(SaveFolderTest, ADiskThatFillsDuringPlayIsToldOnceAndTheLastGoodRecordSta
   EXPECT_EQ(json::parse(good)["fishAmount"], 40);
 }
 
+// Another program holds the write lock while the game starts: a record it must keep aside
+// before the next save replaces it cannot be kept, so nothing replaces it.
+TEST_F(SaveFolderTest, ARecordThatCannotBeKeptAsideIsNeverReplaced) {
+  const std::string cases[] = {"{\"fishAmount\": 12", R"({"fishAmount": -12})"};
+  for (const std::string& found : cases) {
+    SCOPED_TRACE(found);
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder.path());
+    {
+      platform::SaveStore early(savePath);
+      ASSERT_TRUE(early.Store("data", found));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(savePath.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    Boot("en");
+    ExpectToldOnce();
+    EXPECT_FALSE(save().saving());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    PlayAndSave();
+    EXPECT_EQ(store().Load("data"), found);
+    EXPECT_TRUE(store().Keys("data.").empty());
+    engine.reset();
+    services.reset();
+  }
+}
+
 }  // namespace
