@@ -29,6 +29,7 @@
 #include "engine/SortingLayers.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/SpriteState.h"
+#include "engine/TintedBlend.h"
 #include "engine/UISystem.h"
 
 namespace engine {
@@ -206,6 +207,16 @@ struct RenderTarget {
   // by texture id, part (x, y, w, h) and size (w, h). A size seen for the first time is only
   // noted (a panel that grows frame by frame is drawn stretched).
   std::map<std::array<std::int64_t, 7>, Upload> stretched;
+  // Overlay pictures drawn tinted, tinted once into premultiplied pixels of the size they are
+  // drawn at and blended straight into the output's pixels: by texture id, part, size and tint
+  // (RGBA bytes; a text and its shadow are one picture in two tints).
+  struct Tinted {
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t version = 0;
+    bool made = false;
+    long long lastUsed = 0;
+  };
+  std::map<std::array<std::int64_t, 8>, Tinted> tinted;
   // Glowing (additive) lines drawn once into a picture of their own and added to each frame
   // while they and the view stay as they were: by line, what they looked like (`look`).
   struct KeptLine {
@@ -231,13 +242,17 @@ struct RenderTarget {
   // software renderer's window surface), and holds the last frame drawn.
   bool keepsPixels = false;
   bool frameKept = false;
+  // A frame of the world was drawn here before. The first is drawn straight: making the kept
+  // layer (a picture of the whole output, cleared and copied) would only hold up the first
+  // picture the player sees; it is made from the second frame on.
+  bool worldDrawn = false;
   int keptLines = 0;  // the lines drawn in that frame
   std::vector<UIDrawCommand> lastOverlay;  // what the UI drew in that frame
 
   void Release() {
     if (layer.texture) SDL_DestroyTexture(layer.texture);
     layer = Layer{};
-    keepsPixels = frameKept = false;
+    keepsPixels = frameKept = worldDrawn = false;
     lastOverlay.clear();
     for (auto& [id, upload] : uploads)
       if (upload.texture) SDL_DestroyTexture(upload.texture);
@@ -245,6 +260,7 @@ struct RenderTarget {
     for (auto& [key, upload] : stretched)
       if (upload.texture) SDL_DestroyTexture(upload.texture);
     stretched.clear();
+    tinted.clear();
     for (auto& [line, kept] : glowLines)
       if (kept.texture) SDL_DestroyTexture(kept.texture);
     glowLines.clear();
@@ -385,6 +401,14 @@ struct Renderer::Impl {
   // `src` of the texture enlarged to width x height on the current target, once that size has
   // been asked for in two frames running; null before, or when it cannot be made.
   SDL_Texture* StretchedUpload(const Texture& texture, const SDL_Rect& src, int width, int height);
+  // `src` of the texture stretched to width x height as SDL stretches it (nearest pixel), in
+  // ARGB8888; null when it cannot be made. The caller frees it.
+  SDL_Surface* StretchedPixels(const Texture& texture, const SDL_Rect& src, int width, int height);
+  // Blends `src` of the texture, tinted, straight into the output's pixels at `dst` (as large
+  // as `src` enlarged `scale` times, or stretched to it when `stretched`), with the bytes SDL
+  // would give it; false when the output's pixels cannot be written here.
+  bool TintedCopy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, Color tint,
+                  int scale, bool stretched);
 };
 
 SDL_Texture* Renderer::Impl::Upload(const Texture& texture, int scale) {
@@ -431,10 +455,13 @@ void Renderer::Impl::CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect 
   SDL_Texture* t = nullptr;
   SDL_Rect clip;
   SDL_RenderGetClipRect(current->renderer, &clip);
+  const SDL_Rect part = src;
+  bool stretched = false;
   if (stretchOnce && scale == 1 && !flip && current->software && (dst.w != src.w || dst.h != src.h) &&
       static_cast<long long>(dst.w) * dst.h <= kMostPrescaledPixels && Contains(clip, dst)) {
     t = StretchedUpload(texture, src, dst.w, dst.h);
     if (t) src = {0, 0, dst.w, dst.h};
+    stretched = t != nullptr;
   }
   if (!t) {
     t = Upload(texture, scale);
@@ -442,6 +469,11 @@ void Renderer::Impl::CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect 
     src = {src.x * scale, src.y * scale, src.w * scale, src.h * scale};
   }
   const Uint8 alpha = Byte(tint.a);
+  // An overlay picture tinted (SDL's slowest blit, pixel by pixel) and drawn one to one.
+  const bool tints = Byte(tint.r) != 255 || Byte(tint.g) != 255 || Byte(tint.b) != 255 || alpha != 255;
+  if (stretchOnce && tints && !flip && !(texture.opaque() && alpha == 255) && current->software &&
+      src.w == dst.w && src.h == dst.h && TintedCopy(texture, part, dst, tint, scale, stretched))
+    return;
   SDL_SetTextureBlendMode(
       t, texture.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -489,7 +521,8 @@ void Renderer::Impl::EvictIdle(RenderTarget& target) {
   auto evict = [&](auto& uploads) {
     for (auto it = uploads.begin(); it != uploads.end();) {
       if (frames - it->second.lastUsed > kTextureIdleFrames) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if constexpr (requires { it->second.texture; })
+          if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = uploads.erase(it);
       } else {
         ++it;
@@ -498,20 +531,12 @@ void Renderer::Impl::EvictIdle(RenderTarget& target) {
   };
   evict(target.uploads);
   evict(target.stretched);
+  evict(target.tinted);
   evict(target.glowLines);
 }
 
-SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_Rect& src, int width,
+SDL_Surface* Renderer::Impl::StretchedPixels(const Texture& texture, const SDL_Rect& src, int width,
                                              int height) {
-  const std::array<std::int64_t, 7> key{static_cast<std::int64_t>(texture.id()), src.x, src.y,
-                                        src.w, src.h, width, height};
-  RenderTarget::Upload& up = current->stretched[key];
-  const bool seenBefore = up.lastUsed > 0 && up.lastUsed >= frames - 1;
-  up.lastUsed = frames;
-  if (up.texture && up.version == texture.version()) return up.texture;
-  if (!seenBefore || src.x < 0 || src.y < 0 || src.x + src.w > texture.width() ||
-      src.y + src.h > texture.height())
-    return nullptr;
   // SDL stretches the part once, nearest pixel as it does when drawing it stretched.
   converted.resize(texture.pixels().size());
   for (std::size_t i = 0; i < converted.size(); ++i) {
@@ -525,6 +550,94 @@ SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_R
   bool made = from && to && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0;
   SDL_Rect part = src;
   made = made && SDL_BlitScaled(from, &part, to, nullptr) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (!made && to) {
+    SDL_FreeSurface(to);
+    to = nullptr;
+  }
+  return to;
+}
+
+bool Renderer::Impl::TintedCopy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                Color tint, int scale, bool stretched) {
+  SDL_Surface* pixels = PixelsOf(*current);
+  if (!pixels) return false;
+  SDL_Renderer* r = current->renderer;
+  SDL_Rect bounds{0, 0, pixels->w, pixels->h};
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+  }
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&dst, &bounds, &cut)) return true;
+
+  const std::int64_t look = (std::int64_t{Byte(tint.r)} << 24) | (std::int64_t{Byte(tint.g)} << 16) |
+                           (std::int64_t{Byte(tint.b)} << 8) | Byte(tint.a);
+  const std::array<std::int64_t, 8> key{static_cast<std::int64_t>(texture.id()), src.x, src.y,
+                                        src.w, src.h, dst.w, dst.h, look};
+  RenderTarget::Tinted& picture = current->tinted[key];
+  picture.lastUsed = frames;
+  if (!picture.made || picture.version != texture.version()) {
+    const std::size_t count = static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h);
+    picture.pixels.resize(count);
+    if (stretched) {
+      SDL_Surface* from = StretchedPixels(texture, src, dst.w, dst.h);
+      if (!from) {
+        current->tinted.erase(key);
+        return false;
+      }
+      for (int y = 0; y < dst.h; ++y)
+        PremultiplyTinted(reinterpret_cast<const std::uint32_t*>(
+                              static_cast<const unsigned char*>(from->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * from->pitch),
+                          static_cast<std::size_t>(dst.w), Byte(tint.r), Byte(tint.g),
+                          Byte(tint.b), Byte(tint.a),
+                          picture.pixels.data() + static_cast<std::size_t>(y) * dst.w);
+      SDL_FreeSurface(from);
+    } else {
+      // The part enlarged `scale` times, as the upload holds it: ours are 0xRRGGBBAA.
+      converted.resize(static_cast<std::size_t>(dst.w));
+      const std::vector<std::uint32_t>& from = texture.pixels();
+      for (int y = 0; y < dst.h; ++y) {
+        const std::size_t row = static_cast<std::size_t>(src.y + y / scale) * texture.width();
+        for (int x = 0; x < dst.w; ++x) {
+          const std::uint32_t p = from[row + static_cast<std::size_t>(src.x + x / scale)];
+          converted[static_cast<std::size_t>(x)] = (p >> 8) | (p << 24);
+        }
+        PremultiplyTinted(converted.data(), converted.size(), Byte(tint.r), Byte(tint.g),
+                          Byte(tint.b), Byte(tint.a),
+                          picture.pixels.data() + static_cast<std::size_t>(y) * dst.w);
+      }
+    }
+    picture.made = true;
+    picture.version = texture.version();
+  }
+  // Straight into the output's pixels once what is queued before has been drawn.
+  SDL_RenderFlush(r);
+  auto* at = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels->pixels) +
+                                              static_cast<std::ptrdiff_t>(cut.y) * pixels->pitch) +
+             cut.x;
+  BlendPremultiplied(at, pixels->pitch,
+                     picture.pixels.data() + static_cast<std::size_t>(cut.y - dst.y) * dst.w +
+                         (cut.x - dst.x),
+                     dst.w, cut.w, cut.h, pixels->format->format == SDL_PIXELFORMAT_ARGB8888);
+  return true;
+}
+
+SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_Rect& src, int width,
+                                             int height) {
+  const std::array<std::int64_t, 7> key{static_cast<std::int64_t>(texture.id()), src.x, src.y,
+                                        src.w, src.h, width, height};
+  RenderTarget::Upload& up = current->stretched[key];
+  const bool seenBefore = up.lastUsed > 0 && up.lastUsed >= frames - 1;
+  up.lastUsed = frames;
+  if (up.texture && up.version == texture.version()) return up.texture;
+  if (!seenBefore || src.x < 0 || src.y < 0 || src.x + src.w > texture.width() ||
+      src.y + src.h > texture.height())
+    return nullptr;
+  SDL_Surface* to = StretchedPixels(texture, src, width, height);
+  bool made = to != nullptr;
   if (made && up.texture && (up.width != width || up.height != height)) {
     SDL_DestroyTexture(up.texture);
     up.texture = nullptr;
@@ -537,7 +650,6 @@ SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_R
     up.height = height;
   }
   made = made && up.texture && SDL_UpdateTexture(up.texture, nullptr, to->pixels, to->pitch) == 0;
-  if (from) SDL_FreeSurface(from);
   if (to) SDL_FreeSurface(to);
   if (!made) return nullptr;
   up.version = texture.version();
@@ -831,7 +943,8 @@ void Renderer::Impl::PaintWorld(Color background) {
   std::optional<DrawKey>& below = worldBelow;
   SDL_Renderer* r = target.renderer;
   if (worldPanning) layer.valid = false;
-  const bool kept = !worldPanning && EnsureLayer();
+  const bool kept = !worldPanning && target.worldDrawn && EnsureLayer();
+  target.worldDrawn = true;
   if (!kept) {
     // No layer to keep, or none worth keeping: everything is drawn.
     FillBackground(background);

@@ -1,7 +1,7 @@
 // The kept layer of still sprites: a frame drawn over it, after any kind of change to the
 // sprites under or over it, is the frame drawn whole from nothing, pixel for pixel. Also the
 // pieces it is built from: reading a sprite's state, the regions to draw again, the squares a
-// line is drawn in, and the blended fill that stands in for SDL's.
+// line is drawn in, and the blended fill and tinted blend that stand in for SDL's.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
@@ -21,6 +21,7 @@
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/SpriteState.h"
+#include "engine/TintedBlend.h"
 
 using namespace engine;
 
@@ -379,6 +380,63 @@ TEST(BlendFillTest, GivesTheBytesOfSdlsSoftwareRendererForEveryAlpha) {
         differing += ours[static_cast<std::size_t>(i)] != pixels[i];
     }
     EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(sdl);
+  }
+}
+
+// A picture with a colour or alpha modulation takes SDL's general blit; the tinted copy and its
+// blend must give the very bytes it gives, on both output formats, for every source alpha and
+// a table of tints (colour only, alpha only, both, a text's black shadow, nothing left, almost
+// nothing), drawn into the middle of the output from the middle of a wider picture so that a
+// stride or offset taken wrongly shows.
+TEST(TintedBlendTest, GivesTheBytesOfSdlsSoftwareRendererForEveryTint) {
+  constexpr int kSide = 64, kPicture = 48, kWide = 56;
+  struct Tint {
+    std::uint8_t r, g, b, a;
+  };
+  const Tint tints[] = {{255, 240, 199, 255}, {255, 255, 255, 179}, {90, 200, 17, 230},
+                        {0, 0, 0, 179},       {255, 255, 255, 0},   {1, 254, 128, 1}};
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, kWide, kPicture);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<std::uint32_t> picture(kWide * kPicture), tinted(picture.size()),
+        ours(kSide * kSide);
+    for (const Tint& tint : tints) {
+      SCOPED_TRACE(::testing::Message() << int(tint.r) << "," << int(tint.g) << "," << int(tint.b)
+                                        << "," << int(tint.a));
+      for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = next() ^ (seed >> 9);
+      // Every alpha, from see-through to opaque, along the first rows of the part drawn.
+      for (int i = 0; i < 256; ++i) {
+        std::uint32_t& p = picture[static_cast<std::size_t>((i / 32) * kWide + 4 + i % 32)];
+        p = (p & 0x00FFFFFFu) | (static_cast<std::uint32_t>(i) << 24);
+      }
+      SDL_UpdateTexture(texture, nullptr, picture.data(), kWide * 4);
+      auto* pixels = static_cast<std::uint32_t*>(sdl->pixels);
+      for (int i = 0; i < kSide * kSide; ++i) ours[static_cast<std::size_t>(i)] = pixels[i] = next();
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      const SDL_Rect part{4, 0, kPicture - 4, kPicture}, at{9, 7, kPicture - 4, kPicture};
+      SDL_RenderCopy(renderer, texture, &part, &at);
+      SDL_RenderFlush(renderer);
+      PremultiplyTinted(picture.data(), picture.size(), tint.r, tint.g, tint.b, tint.a,
+                        tinted.data());
+      BlendPremultiplied(ours.data() + at.y * kSide + at.x, kSide * 4, tinted.data() + part.x,
+                         kWide, at.w, at.h, format == SDL_PIXELFORMAT_ARGB8888);
+      long long differing = 0;
+      for (int i = 0; i < kSide * kSide; ++i) differing += ours[static_cast<std::size_t>(i)] != pixels[i];
+      EXPECT_EQ(differing, 0);
+    }
+    SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(sdl);
   }
