@@ -1,6 +1,6 @@
 // Reading JSON text that comes from outside the game (the disk, the network) within limits:
-// nesting is checked by a cheap scan before the parser runs (the parser recurses), and numbers
-// are taken as int only when they fit.
+// size and nesting are checked before the parser runs (engine/JsonDepth.h), and numbers are
+// taken as int only when they fit.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +10,6 @@
 #include <nlohmann/json.hpp>
 
 namespace quillavo {
-
-// True when no bracket of `text` outside its strings opens deeper than `limit`.
-bool DepthWithin(const std::string& text, int limit);
 
 // `text` as one JSON object, members in the order they stand; nothing when the text is larger
 // than `maxBytes`, nests deeper than `maxDepth`, is not JSON or is another value (null too).

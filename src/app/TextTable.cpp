@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
+
 namespace quillavo {
 
 namespace {
@@ -20,7 +22,7 @@ const TextTable::Texts& TextTable::Load(const std::string& code) {
   Texts& texts = languages_[code];
   std::optional<std::string> file = reader_ ? reader_("texts/" + code + ".json") : std::nullopt;
   if (!file) return texts;
-  const nlohmann::json all = nlohmann::json::parse(*file, nullptr, false);
+  const nlohmann::json all = engine::ParseWithinDepth(*file);
   if (!all.is_object()) return texts;
   for (const auto& [key, value] : all.items()) {
     if (!value.is_string()) continue;

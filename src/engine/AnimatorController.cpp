@@ -9,6 +9,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/JsonDepth.h"
 
 namespace engine {
 
@@ -20,13 +21,6 @@ using Mode = AnimatorController::ConditionMode;
 
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr int kMaxDepth = 16;
-
-int Depth(const json& j) {
-  int deepest = 0;
-  if (j.is_structured())
-    for (const auto& item : j) deepest = std::max(deepest, Depth(item));
-  return j.is_structured() ? deepest + 1 : 0;
-}
 
 std::optional<Type> TypeNamed(const std::string& s) {
   if (s == "trigger") return Type::Trigger;
@@ -194,10 +188,11 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string_view tex
     return std::nullopt;
   };
   if (text.size() > kMaxFileBytes) return fail("file too large");
-  json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  // Measured on the text, before the parser builds anything to recurse over.
+  if (!NestsWithin(text, kMaxDepth)) return fail("nested too deeply");
+  json root = ParseWithinDepth(text, kMaxDepth);
   if (root.is_discarded()) return fail("not valid JSON");
   if (!root.is_object()) return fail("the top level is not an object");
-  if (Depth(root) > kMaxDepth) return fail("nested too deeply");
 
   AnimatorController c;
   bool ok = true;

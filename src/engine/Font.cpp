@@ -15,6 +15,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/JsonDepth.h"
 
 namespace engine {
 
@@ -104,7 +105,7 @@ std::optional<std::string> Font::ResolvePath(const std::string& resourceName) {
   std::string root = AssetRoot();
   auto text = Assets::ReadFile(root + "/" + kTable);
   if (!text) return std::nullopt;
-  auto table = nlohmann::json::parse(*text, nullptr, false);
+  auto table = ParseWithinDepth(*text);
   if (table.is_discarded() || !table.is_object()) return std::nullopt;
   auto it = table.find(resourceName);
   if (it == table.end() || !it->is_string()) return std::nullopt;
