@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonDepth.h"
+
 namespace platform {
 
 namespace {
@@ -205,7 +207,7 @@ std::vector<std::string> Settings::ReadFileText(const std::string& text,
                                                 const std::string& source) {
   if (text.size() > kMaxFileBytes)
     return {"settings file " + source + " is larger than 1 MiB; ignored"};
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json doc = engine::ParseWithinDepth(text);
   if (doc.is_discarded() || !doc.is_object())
     return {"settings file " + source + " is not a JSON object of settings; ignored"};
   std::vector<std::string> problems;
