@@ -116,14 +116,12 @@ void EnemyMove::NextBehavior() {
 }
 
 bool EnemyMove::IsEnemyInSight() const {
-  const MapManager* board = MapManager::instance.get();
-  if (!board) return false;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j) {
-      const Tile* cell = board->GetTile(row + i, col + j);
-      if (cell && cell->isPlayer) return true;
-    }
-  return false;
+  // The hero is in sight on the enemy's cell or one of the eight around it. His cell is asked
+  // of him, not read from the cells' isPlayer: that flag stays on every cell a walk passed
+  // until the next layout, and would hold an enemy still beside where he once stood.
+  const BoardHero* hero = Hero();
+  if (!hero) return false;
+  return std::abs(hero->Row() - row) <= 1 && std::abs(hero->Col() - col) <= 1;
 }
 
 bool EnemyMove::IsVisible() const {

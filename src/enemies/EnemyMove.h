@@ -58,6 +58,7 @@ class EnemyMove : public engine::Component, public CellWalker, public FadeSubjec
   engine::Sequence MoveEnemy();
   // Waits while the hero is next to the enemy, then lets it chase again.
   void NextBehavior();
+  // The hero stands on the enemy's cell or one of the eight around it.
   bool IsEnemyInSight() const;
   // Sets the animator's bool "boom": the walking bomb's explosion animation.
   void SetAniToExplosion();

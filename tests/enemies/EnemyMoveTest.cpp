@@ -316,6 +316,19 @@ TEST_F(WalkTest, NextBehaviorWaitsWhileTheHeroIsNearThenChasesAgain) {
   EXPECT_TRUE(ghost.readyToMove);
 }
 
+TEST_F(WalkTest, TheCellsOfAWalkBesideTheEnemyDoNotHoldItStillOnceTheHeroHasGone) {
+  EnemyMove& ghost = Spawn(Type::ghost, 4, 3);
+  ghost.SetEnabled(false);
+  // The hero walked past the enemy and on: every cell he passed keeps its isPlayer.
+  for (int x = 2; x <= 6; ++x) Cell(x, 4).isPlayer = true;
+  PlaceHero(8, 3);
+  EXPECT_FALSE(ghost.IsEnemyInSight());
+  ghost.NextBehavior();
+  EXPECT_TRUE(ghost.readyToMove) << "it chases the hero where he is";
+  EXPECT_FALSE(ghost.IsInvoking("NextBehavior"));
+  EXPECT_TRUE(Cell(5, 4).isPlayer) << "the trail itself is left as it is";
+}
+
 TEST_F(WalkTest, AnEnemyWakesOnceAndOnlyMovesWithinFifteenUnitsOfTheHero) {
   PlaceHero(7, 3);
   EnemyMove& ghost = Spawn(Type::ghost, 1, 3);
