@@ -292,6 +292,8 @@ void GameManager::GameStart() {
   SetShown(mm, true);
   SetShown(UIIcon, true);
   if (hero) hero->UpdateFish();
+  // The board is built anew: a walk on the old one ends here.
+  EndWalk();
   if (MapManager* map = MapManager::instance.get()) map->StartAGame();
   // The first board of the visit comes through the cover, which then reveals it (and the
   // level's hint panel) with ShowNextLevel.

@@ -156,6 +156,9 @@ class GameManager : public HeroRun {
   void MovePlayer(int x, int y);
   engine::Sequence MovePlayerToTarget();
   void NoMoveDueToDie() override;
+  // Ends any walk at once, the hero standing where he is: a board rebuilt under a walk would
+  // have him walk on over cells of the old board.
+  void EndWalk();
   engine::Sequence EnemyTurn();
 
   // ---- level flow and bonus room ----

@@ -31,6 +31,8 @@ void GameManager::ReStage() {
 
 void GameManager::ShowNextLevel() {
   stageClear = false;
+  // The new layout is in place: a walk on the one before ends here.
+  EndWalk();
   if (Player* hero = Player::instance.get()) {
     hero->InitPlayer();
     hero->RefreshPriceText();  // the prices have just drifted with the new map

@@ -171,6 +171,17 @@ void GameManager::NoMoveDueToDie() {
   StopSequence(kWalk);
 }
 
+void GameManager::EndWalk() {
+  const bool walking = IsSequenceRunning(kWalk) || wayCount > 0;
+  StopSequence(kWalk);
+  wayCount = 0;
+  moving = false;
+  ing = false;
+  right = left = up = down = false;
+  if (MapManager* map = MapManager::instance.get()) map->path.clear();
+  if (Player* hero = Player::instance.get(); hero && walking) hero->SetAni(Player::Behavior::Idle);
+}
+
 engine::Sequence GameManager::EnemyTurn() {
   std::vector<engine::Ref<engine::GameObject>> enemies;
   for (engine::GameObject* o : engine::Engine::Get().FindGameObjectsWithTag("Enemy"))

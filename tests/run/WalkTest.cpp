@@ -75,6 +75,25 @@ TEST_F(WalkTest, NewTouchRedirectsFromTheCellLastReached) {
   EXPECT_EQ(gm->wayCount, 0);
 }
 
+TEST_F(WalkTest, ANewLayoutEndsTheWalkWithTheHeroOnItsStartCell) {
+  OpenLine(homeX, homeY, homeX + 3, homeY);
+  Touch(homeX + 3, homeY);
+  ASSERT_GT(gm->wayCount, 0);
+  map->NewMap();  // as the cover does between levels
+  const int row = hero->row, col = hero->col;
+  const engine::Vector3 start = At(row, col)->transform().position();
+  EXPECT_EQ(gm->wayCount, 0);
+  EXPECT_TRUE(map->path.empty());
+  Seconds(1.0);
+  EXPECT_EQ(hero->row, row);
+  EXPECT_EQ(hero->col, col);
+  EXPECT_NEAR(HeroX(), start.x, 1e-4);
+  EXPECT_NEAR(HeroY(), start.y, 1e-4);
+  EXPECT_FALSE(gm->moving);
+  EXPECT_TRUE(At(row, col)->isOpened);
+  EXPECT_FALSE(At(row, col)->isMine);
+}
+
 TEST_F(WalkTest, UnreachableTargetLeavesTheWalkGoingToItsEarlierTarget) {
   OpenLine(homeX, homeY, homeX + 3, homeY);
   Open(homeX - 4, homeY + 4);  // opened, with no opened way to it
