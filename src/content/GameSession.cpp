@@ -1,14 +1,20 @@
 // Making and starting one copy of the game.
 #include "content/GameSession.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "app/SaveManager.h"
 #include "content/GameScenes.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/JsonNumber.h"
 #include "engine/RectTransform.h"
 #include "engine/UISystem.h"
 #include "hero/Player.h"
@@ -22,10 +28,59 @@ namespace quillavo {
 
 namespace {
 
-std::string MakeTemporaryFolder() {
+// A session's temporary folder is named after the process that owns it,
+// "quillavo-<pid>-XXXXXX", so that the folder of a driver that was killed (and never ran its
+// clean-up) can be told apart from one still in use and removed by the next session.
+constexpr std::string_view kTemporaryPrefix = "quillavo-";
+constexpr std::size_t kTemporaryUniqueChars = 6;  // mkdtemp's XXXXXX
+
+std::filesystem::path TemporaryRoot() {
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "quillavo-XXXXXX").string();
-  if (ec) pattern = "/tmp/quillavo-XXXXXX";
+  std::filesystem::path root = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path("/tmp") : root;
+}
+
+// The owner's pid of a folder named as above; 0 for any other name.
+pid_t TemporaryFolderOwner(const std::string& name) {
+  if (name.rfind(kTemporaryPrefix, 0) != 0) return 0;
+  const std::size_t digitsEnd = name.find('-', kTemporaryPrefix.size());
+  if (digitsEnd == std::string::npos || digitsEnd == kTemporaryPrefix.size() ||
+      name.size() != digitsEnd + 1 + kTemporaryUniqueChars ||
+      digitsEnd - kTemporaryPrefix.size() > 9)
+    return 0;
+  pid_t pid = 0;
+  for (std::size_t i = kTemporaryPrefix.size(); i < digitsEnd; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+bool ProcessAlive(pid_t pid) {
+  // EPERM: a process of another user holds the pid, so it is alive.
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Removes the temporary folders of sessions whose process no longer runs. Only folders of this
+// user are touched (another user's are not ours to remove, and the sticky temporary folder
+// would refuse it anyway).
+void SweepAbandonedTemporaryFolders(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = TemporaryFolderOwner(it->path().filename().string());
+    if (owner <= 0 || owner == getpid() || ProcessAlive(owner)) continue;
+    std::error_code removeError;
+    if (!it->is_directory(removeError) || it->is_symlink(removeError)) continue;
+    std::filesystem::remove_all(it->path(), removeError);
+  }
+}
+
+std::string MakeTemporaryFolder() {
+  const std::filesystem::path root = TemporaryRoot();
+  SweepAbandonedTemporaryFolders(root);
+  std::string pattern = (root / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
+                                 std::string(kTemporaryUniqueChars, 'X')))
+                            .string();
   if (!mkdtemp(pattern.data())) return {};
   return pattern;
 }
@@ -48,13 +103,8 @@ GameSession::GameSession(SessionOptions options) {
   serviceOptions.deviceLanguage = options.deviceLanguage;
   // Pictures shared headless go with the session's other files, else to the system's temporary
   // folder; the window build takes the user's pictures folder instead.
-  if (!temporaryFolder_.empty()) {
-    serviceOptions.shareFolder = temporaryFolder_;
-  } else {
-    std::error_code ec;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-    serviceOptions.shareFolder = ec ? std::string("/tmp") : temp.string();
-  }
+  serviceOptions.shareFolder =
+      temporaryFolder_.empty() ? TemporaryRoot().string() : temporaryFolder_;
   services_ = std::make_unique<platform::Services>(std::move(serviceOptions));
   services_->MakeCurrent();
 
@@ -196,11 +246,12 @@ std::int32_t* RunCounter(const std::string& field) {
 bool GameSession::SetField(const std::string& field, const nlohmann::ordered_json& value,
                            std::string& error) {
   if (std::int32_t* counter = RunCounter(field)) {
-    if (!value.is_number_integer()) {
+    const auto number = engine::WholeNumberIn<std::int32_t>(value);
+    if (!number) {
       error = "the value does not suit " + field;
       return false;
     }
-    *counter = value.get<std::int32_t>();
+    *counter = *number;
     return true;
   }
   if (field.rfind(kSavePrefix, 0) != 0) {

@@ -2,8 +2,10 @@
 #include "main/SimDriver.h"
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "app/SaveManager.h"
 #include "board/BoardGeometry.h"
@@ -12,6 +14,8 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/JsonDepth.h"
+#include "engine/JsonNumber.h"
 #include "engine/Renderer.h"
 #include "platform/Services.h"
 
@@ -20,7 +24,15 @@ namespace quillavo {
 namespace {
 
 constexpr std::size_t kMaxLineBytes = 1 << 20;
-constexpr int kMaxFramesPerCommand = 60 * 60 * 30;  // half an hour of game time
+// Ten minutes of game time: an answer comes within seconds even under the sanitizers, so a
+// tool's timeouts stay meaningful; longer runs are several commands.
+constexpr int kMaxFramesPerCommand = 60 * 60 * 10;
+// A screen point lies within a million reference pixels of the screen (far off it is still a
+// point: a finger outside the window); a cell within as many cells of the board.
+constexpr float kMaxScreenCoordinate = 1'000'000.0f;
+constexpr int kMaxCellCoordinate = 1'000'000;
+// Which of the controls bound to one operation a call presses: the first up to this many.
+constexpr int kMaxOperationIndex = 1'000'000;
 
 nlohmann::ordered_json Error(const std::string& message) {
   return {{"ok", false}, {"error", message}};
@@ -36,21 +48,28 @@ std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::str
   std::optional<engine::Vector3> world;
   if (c.contains("cell")) {
     const auto& cell = c["cell"];
-    if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() ||
-        !cell[1].is_number_integer()) {
+    std::optional<int> x, y;
+    if (cell.is_array() && cell.size() == 2) {
+      x = engine::WholeNumberIn<int>(cell[0], -kMaxCellCoordinate, kMaxCellCoordinate);
+      y = engine::WholeNumberIn<int>(cell[1], -kMaxCellCoordinate, kMaxCellCoordinate);
+    }
+    if (!x || !y) {
       error = "cell must be [x, y] with whole numbers";
       return std::nullopt;
     }
-    int x = cell[0].get<int>(), y = cell[1].get<int>();
-    world = CellPosition(x, y);
+    world = CellPosition(*x, *y);
   } else if (c.contains("world")) {
     const auto& at = c["world"];
-    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number() ||
-        !std::isfinite(at[0].get<float>()) || !std::isfinite(at[1].get<float>())) {
+    std::optional<float> x, y;
+    if (at.is_array() && at.size() == 2) {
+      x = engine::FiniteFloatWithin(at[0], kMaxScreenCoordinate);
+      y = engine::FiniteFloatWithin(at[1], kMaxScreenCoordinate);
+    }
+    if (!x || !y) {
       error = "world must be [x, y] with numbers";
       return std::nullopt;
     }
-    world = engine::Vector3{at[0].get<float>(), at[1].get<float>(), 0};
+    world = engine::Vector3{*x, *y, 0};
   }
   if (world) {
     engine::Camera* cam = engine::Camera::main();
@@ -60,8 +79,13 @@ std::optional<engine::Vector2> PointOf(const nlohmann::ordered_json& c, std::str
     }
     return cam->WorldToScreenPoint(*world);
   }
-  if (c.contains("x") && c.contains("y") && c["x"].is_number() && c["y"].is_number())
-    return engine::Vector2{c["x"].get<float>(), c["y"].get<float>()};
+  if (c.contains("x") && c.contains("y")) {
+    const auto x = engine::FiniteFloatWithin(c["x"], kMaxScreenCoordinate);
+    const auto y = engine::FiniteFloatWithin(c["y"], kMaxScreenCoordinate);
+    if (x && y) return engine::Vector2{*x, *y};
+    error = "x and y must be numbers from -1000000 to 1000000";
+    return std::nullopt;
+  }
   error = "give x and y in screen pixels, a cell [x, y] or a world point [x, y]";
   return std::nullopt;
 }
@@ -95,6 +119,15 @@ bool ApplySettings(const nlohmann::ordered_json& given, platform::Settings& sett
   return true;
 }
 
+// A driver makes at most the save file itself: its folder must be there already, as no folder
+// path from outside is created.
+bool SaveFolderExists(const std::string& savePath) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(savePath).parent_path();
+  if (folder.empty()) return true;  // the working folder
+  return std::filesystem::is_directory(folder, ec);
+}
+
 }  // namespace
 
 SimDriver::SimDriver() = default;
@@ -104,8 +137,10 @@ std::string SimDriver::HandleLine(const std::string& line, bool& quit) {
   json answer;
   if (line.size() > kMaxLineBytes) {
     answer = Error("line too long");
+  } else if (!engine::NestsWithin(line, engine::kMaxJsonDepth)) {
+    answer = Error("the line nests deeper than " + std::to_string(engine::kMaxJsonDepth));
   } else {
-    json command = json::parse(line, nullptr, false);
+    json command = engine::ParseWithinDepth<json>(line);
     if (command.is_discarded()) {
       answer = Error("not a JSON object");
     } else if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
@@ -144,8 +179,9 @@ SimDriver::json SimDriver::Boot(const json& c) {
   options.headless = true;
   options.temporarySave = true;
   if (c.contains("seed")) {
-    if (!c["seed"].is_number_integer()) return Error("seed must be a whole number");
-    options.seed = c["seed"].get<std::uint64_t>();
+    const auto seed = engine::WholeNumberIn<std::uint64_t>(c["seed"]);
+    if (!seed) return Error("seed must be a whole number from 0 to 18446744073709551615");
+    options.seed = *seed;
   }
   if (c.contains("lang")) {
     if (!c["lang"].is_string()) return Error("lang must be a language code such as \"ko\"");
@@ -155,6 +191,14 @@ SimDriver::json SimDriver::Boot(const json& c) {
     if (!c["save"].is_string()) return Error("save must be a path");
     options.savePath = c["save"].get<std::string>();
   }
+  if (c.contains("settings")) {
+    std::string error;
+    if (!ApplySettings(c["settings"], options.settings, error)) return Error(error);
+  }
+  const std::string savePath =
+      options.savePath.empty() ? options.settings.savePath() : options.savePath;
+  if (!savePath.empty() && !SaveFolderExists(savePath))
+    return Error("the folder of the save path does not exist: " + savePath);
   std::string scene;
   if (c.contains("scene")) {
     if (!c["scene"].is_string()) return Error("scene must be \"Home\" or \"MineSweeper\"");
@@ -164,20 +208,13 @@ SimDriver::json SimDriver::Boot(const json& c) {
   if (c.contains("level")) {
     // Only the stages a player can choose (piece i of the catalogue starts stage i): a harder
     // one's board would outgrow the cell pool.
-    if (!c["level"].is_number_integer() || c["level"].get<int>() < 0 ||
-        c["level"].get<int>() > kHighestStage)
+    level = engine::WholeNumberIn<int>(c["level"], 0, kHighestStage);
+    if (!level)
       return Error("level must be a stage level from 0 to " + std::to_string(kHighestStage));
-    level = c["level"].get<int>();
   }
   if (c.contains("findItemNumber")) {
-    if (!c["findItemNumber"].is_number_integer() || c["findItemNumber"].get<int>() < 0 ||
-        c["findItemNumber"].get<int>() > 15)
-      return Error("findItemNumber must be a catalogue index from 0 to 15");
-    findItem = c["findItemNumber"].get<int>();
-  }
-  if (c.contains("settings")) {
-    std::string error;
-    if (!ApplySettings(c["settings"], options.settings, error)) return Error(error);
+    findItem = engine::WholeNumberIn<int>(c["findItemNumber"], 0, 15);
+    if (!findItem) return Error("findItemNumber must be a catalogue index from 0 to 15");
   }
   session_.reset();
   auto session = std::make_unique<GameSession>(options);
@@ -194,10 +231,11 @@ SimDriver::json SimDriver::Boot(const json& c) {
 SimDriver::json SimDriver::Frames(const json& c) {
   int n = 1;
   if (c.contains("n")) {
-    if (!c["n"].is_number_integer()) return Error("n must be a whole number");
-    n = c["n"].get<int>();
+    const auto given = engine::WholeNumberIn<int>(c["n"], 0, kMaxFramesPerCommand);
+    if (!given)
+      return Error("n must be a whole number from 0 to " + std::to_string(kMaxFramesPerCommand));
+    n = *given;
   }
-  if (n < 0 || n > kMaxFramesPerCommand) return Error("n must be from 0 to 108000");
   engine::Engine& engine = session_->engine();
   // A game that has asked to end runs no more frames, as the window would have closed; the
   // driver stays to answer, so that a test can read what the game left behind.
@@ -241,12 +279,23 @@ SimDriver::json SimDriver::Call(const json& c) {
   if (!c.contains("op") || !c["op"].is_string()) return Error("op must name an operation");
   engine::OperationCall call;
   if (c.contains("index")) {
-    if (!c["index"].is_number_integer()) return Error("index must be a whole number");
-    call.index = c["index"].get<int>();
+    const auto index = engine::WholeNumberIn<int>(c["index"], 0, kMaxOperationIndex);
+    if (!index)
+      return Error("index must be a whole number from 0 to " + std::to_string(kMaxOperationIndex));
+    call.index = *index;
   }
+  // The line's nesting was checked before it was parsed, so the arguments copy safely.
   if (c.contains("args")) call.args = nlohmann::json::parse(c["args"].dump());
   std::string op = c["op"].get<std::string>();
-  if (!session_->engine().operations().Call(op, call)) return Error("no such operation: " + op);
+  std::string refusal;
+  switch (session_->engine().operations().Call(op, call, refusal)) {
+    case engine::CallOutcome::NoSuchOperation:
+      return Error("no such operation: " + op);
+    case engine::CallOutcome::Refused:
+      return Error(op + ": " + refusal);
+    case engine::CallOutcome::Done:
+      break;
+  }
   return Ok();
 }
 

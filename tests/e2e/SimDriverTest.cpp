@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "DungeonBot.h"
 #include "SimProcess.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST(SimDriver, MalformedAndUnknownCommandsAreRefusedAndTheDriverGoesOn) {
            {"{\"cmd\":\"state\"}", "not booted: send boot first"},
            {"this is not json", "not a JSON object"},
            {"[1,2,3]", "a command is an object with a \"cmd\" text"},
-           {"{\"cmd\":\"boot\",\"seed\":\"x\"}", "seed must be a whole number"},
+           {"{\"cmd\":\"boot\",\"seed\":\"x\"}",
+            "seed must be a whole number from 0 to 18446744073709551615"},
        }) {
     json answer = sim.SendLine(c.line);
     EXPECT_EQ(answer["ok"], false) << c.line;
@@ -258,6 +260,204 @@ TEST(SimDriver, ExitedOnceTheGameAsksToEndAndFramesStandStill) {
   EXPECT_EQ(sim.Send({{"cmd", "state"}})["exited"], true);
   EXPECT_EQ(sim.Send({{"cmd", "quit"}})["ok"], true);
   EXPECT_EQ(sim.Close(), 0);
+}
+
+// A line of `depth` nested arrays around a 1, as a value of the command.
+std::string NestedLine(const std::string& head, int depth) {
+  return head + std::string(static_cast<std::size_t>(depth), '[') + "1" +
+         std::string(static_cast<std::size_t>(depth), ']') + "}";
+}
+
+TEST(SimDriver, DeeplyNestedLinesAreRefusedBeforeAnythingRecurses) {
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}, {"scene", "MineSweeper"}})["ok"], true);
+  // Deep enough to overflow the stack of a recursive copy or dump, yet far below the length
+  // limit of a line.
+  for (const std::string head : {R"({"cmd":"call","op":"SaveManager.Save","args":)",
+                                 R"({"cmd":"set","field":"SaveManager.pen","value":)",
+                                 R"({"cmd":"boot","settings":)", R"({"cmd":"state","only":)"}) {
+    json answer = sim.SendLine(NestedLine(head, 100000));
+    EXPECT_EQ(answer["ok"], false) << head;
+    EXPECT_EQ(answer["error"], "the line nests deeper than 64") << head;
+  }
+  // A shallow nest is read as always: here, a value the field refuses.
+  json shallow = sim.SendLine(NestedLine(R"({"cmd":"set","field":"SaveManager.pen","value":)", 8));
+  EXPECT_EQ(shallow["error"], "the value does not suit SaveManager.pen") << shallow.dump();
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"save"}}})["ok"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "quit"}})["ok"], true);
+  EXPECT_EQ(sim.Close(), 0);
+}
+
+TEST(SimDriver, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
+  e2e::SimProcess sim;
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  // Before a boot: the boot's own numbers.
+  for (const Case& c : std::vector<Case>{
+           {R"({"cmd":"boot","scene":"MineSweeper","level":4294967297})",
+            "level must be a stage level from 0 to 15"},
+           {R"({"cmd":"boot","scene":"MineSweeper","level":1.0})",
+            "level must be a stage level from 0 to 15"},
+           {R"({"cmd":"boot","scene":"MineSweeper","findItemNumber":4294967311})",
+            "findItemNumber must be a catalogue index from 0 to 15"},
+           {R"({"cmd":"boot","seed":-1})",
+            "seed must be a whole number from 0 to 18446744073709551615"},
+           {R"({"cmd":"boot","seed":2.5})",
+            "seed must be a whole number from 0 to 18446744073709551615"},
+           {R"({"cmd":"boot","seed":18446744073709551616})",
+            "seed must be a whole number from 0 to 18446744073709551615"},
+       }) {
+    json answer = sim.SendLine(c.line);
+    EXPECT_EQ(answer["ok"], false) << c.line;
+    EXPECT_EQ(answer["error"], c.error) << c.line;
+  }
+  ASSERT_EQ(
+      sim.SendLine(R"({"cmd":"boot","seed":18446744073709551615,"scene":"MineSweeper"})")["ok"],
+      true);
+  ASSERT_EQ(sim.Send({{"cmd", "frames"}, {"n", 3}})["frame"], 3);
+  for (const Case& c : std::vector<Case>{
+           {R"({"cmd":"frames","n":4294967296})", "n must be a whole number from 0 to 36000"},
+           {R"({"cmd":"frames","n":4294967297})", "n must be a whole number from 0 to 36000"},
+           {R"({"cmd":"frames","n":36001})", "n must be a whole number from 0 to 36000"},
+           {R"({"cmd":"frames","n":2.5})", "n must be a whole number from 0 to 36000"},
+           {R"({"cmd":"pointer","action":"down","x":1e39,"y":10})",
+            "x and y must be numbers from -1000000 to 1000000"},
+           {R"({"cmd":"pointer","action":"down","x":10,"y":-1e39})",
+            "x and y must be numbers from -1000000 to 1000000"},
+           {R"({"cmd":"pointer","action":"down","x":"10","y":10})",
+            "x and y must be numbers from -1000000 to 1000000"},
+           {R"({"cmd":"pointer","action":"down","cell":[4294967297,1]})",
+            "cell must be [x, y] with whole numbers"},
+           {R"({"cmd":"pointer","action":"down","world":[1e39,0]})",
+            "world must be [x, y] with numbers"},
+           {R"({"cmd":"call","op":"GameManager.GameStart","index":4294967296})",
+            "index must be a whole number from 0 to 1000000"},
+           {R"({"cmd":"call","op":"GameManager.GameStart","index":-1})",
+            "index must be a whole number from 0 to 1000000"},
+           {R"({"cmd":"set","field":"Player.hp","value":4294967297})",
+            "the value does not suit Player.hp"},
+       }) {
+    json answer = sim.SendLine(c.line);
+    EXPECT_EQ(answer["ok"], false) << c.line;
+    EXPECT_EQ(answer["error"], c.error) << c.line;
+  }
+  // Nothing refused ran a frame, pressed a control or changed the hero.
+  json state = sim.Send({{"cmd", "state"}, {"only", {"hero", "game"}}});
+  EXPECT_EQ(state["frame"], 3);
+  EXPECT_EQ(state["game"]["gamestart"], false);
+  const int hp = state["hero"]["hp"];
+  ASSERT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.hp"}, {"value", hp + 1}})["ok"], true);
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"hero"}}})["hero"]["hp"], hp + 1);
+}
+
+TEST(SimDriver, LoadingAnUnknownSceneIsAnErrorAndAKnownOneLoads) {
+  e2e::SimProcess sim;
+  ASSERT_EQ(sim.Send({{"cmd", "boot"}})["ok"], true);
+  struct Case {
+    json args;
+    std::string error;
+  };
+  for (const Case& c : {Case{"Nowhere", "SaveManager.LoadScene: unknown scene: Nowhere"},
+                        Case{json(), "SaveManager.LoadScene: args must name a scene"},
+                        Case{7, "SaveManager.LoadScene: args must name a scene"}}) {
+    json command = {{"cmd", "call"}, {"op", "SaveManager.LoadScene"}};
+    if (!c.args.is_null()) command["args"] = c.args;
+    json answer = sim.Send(command);
+    EXPECT_EQ(answer["ok"], false) << c.args.dump();
+    EXPECT_EQ(answer["error"], c.error) << c.args.dump();
+  }
+  sim.Send({{"cmd", "frames"}, {"n", 2}});
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"save"}}})["scene"], "Home");
+  ASSERT_EQ(
+      sim.Send({{"cmd", "call"}, {"op", "SaveManager.LoadScene"}, {"args", "MineSweeper"}})["ok"],
+      true);
+  sim.Send({{"cmd", "frames"}, {"n", 2}});
+  EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"save"}}})["scene"], "MineSweeper");
+}
+
+TEST(SimDriver, ASavePathInAMissingFolderIsRefusedAndNoFolderIsMade) {
+  auto folder = FreshFolder("nofolder");
+  const std::filesystem::path missing = folder / "not" / "there";
+  e2e::SimProcess sim;
+  for (const json& boot :
+       {json{{"cmd", "boot"}, {"save", (missing / "save.db").string()}},
+        json{{"cmd", "boot"}, {"settings", {{"savePath", (missing / "save.db").string()}}}}}) {
+    json answer = sim.Send(boot);
+    EXPECT_EQ(answer["ok"], false) << boot.dump();
+    EXPECT_EQ(answer["error"],
+              "the folder of the save path does not exist: " + (missing / "save.db").string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "not"));
+  // In a folder that is there, the file itself is made.
+  json answer = sim.Send({{"cmd", "boot"}, {"save", (folder / "save.db").string()}});
+  ASSERT_EQ(answer["ok"], true) << answer.dump();
+  EXPECT_TRUE(std::filesystem::exists(folder / "save.db"));
+  sim.Close();
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SimDriver, AKilledDriversTemporaryFolderIsGoneOnceTheNextOneStarts) {
+  e2e::SimProcess sim;
+  json first = sim.Send({{"cmd", "boot"}});
+  ASSERT_EQ(first["ok"], true) << first.dump();
+  const std::filesystem::path left =
+      std::filesystem::path(first["savePath"].get<std::string>()).parent_path();
+  ASSERT_TRUE(std::filesystem::is_directory(left)) << left;
+  sim.Kill();
+  ASSERT_TRUE(std::filesystem::is_directory(left)) << "a kill runs no clean-up of its own";
+  sim.Restart();
+  json second = sim.Send({{"cmd", "boot"}});
+  ASSERT_EQ(second["ok"], true) << second.dump();
+  EXPECT_FALSE(std::filesystem::exists(left)) << left;
+  // The living driver's own folder stays while it runs, and goes when it ends.
+  const std::filesystem::path own =
+      std::filesystem::path(second["savePath"].get<std::string>()).parent_path();
+  EXPECT_TRUE(std::filesystem::is_directory(own));
+  EXPECT_EQ(sim.Send({{"cmd", "quit"}})["ok"], true);
+  EXPECT_EQ(sim.Close(), 0);
+  EXPECT_FALSE(std::filesystem::exists(own));
+}
+
+using BoardRebuild = e2e::DungeonBot;
+
+TEST_F(BoardRebuild, TheStartControlPressedMidWalkEndsTheWalkOnTheNewBoard) {
+  json s;
+  std::optional<e2e::Cell> target;
+  for (int seed = 1; seed < 20 && !target; ++seed) {
+    s = StartRun(seed);
+    if (s["game"]["canclick"] != true) continue;
+    // An opened, mine-free cell two or more steps away, so the walk is still under way when the
+    // board is built anew.
+    const e2e::Cell from = Hero(s);
+    for (const auto& [cell, tile] : Tiles(s)) {
+      auto route = e2e::SafeRoute(s, from, cell);
+      if (tile["isOpened"] == true && route && route->size() >= 2) {
+        target = cell;
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(target) << "no seed had a walk of two steps on its opened start";
+  Tap(*target);
+  Frames(8);  // halfway through the first step
+  ASSERT_GT(Light()["game"]["wayCount"].get<int>(), 0);
+  ASSERT_EQ(sim.Send({{"cmd", "call"}, {"op", "GameManager.GameStart"}})["ok"], true);
+  Frames(240);
+  json after = State();
+  EXPECT_EQ(after["game"]["wayCount"], 0);
+  EXPECT_EQ(after["board"]["path"], json::array());
+  const e2e::Cell hero = Hero(after);
+  const json here = Tiles(after)[hero];
+  EXPECT_EQ(here["isOpened"], true) << here.dump();
+  EXPECT_EQ(here["isMine"], false) << here.dump();
+  EXPECT_EQ(here["tag"], "Tile") << here.dump();
+  EXPECT_EQ(here["isPlayer"], true) << here.dump();
+  // He stands on his cell, not somewhere along the old route.
+  const json position = after["hero"]["position"];
+  EXPECT_NEAR(position[0].get<double>(), 0.3 * hero.first + 0.3, 0.01) << position.dump();
+  EXPECT_NEAR(position[1].get<double>(), 0.3 * hero.second + 0.3, 0.01) << position.dump();
 }
 
 }  // namespace
