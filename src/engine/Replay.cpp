@@ -1,9 +1,11 @@
 // Reading and writing the lines of a recorded run.
 #include "engine/Replay.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "engine/JsonDepth.h"
+#include "engine/JsonNumber.h"
 
 namespace engine {
 
@@ -11,51 +13,13 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// True when no bracket outside the strings of `text` opens deeper than `limit`: checked before
-// the parser runs, as what it builds is copied and written out recursively.
-bool NestsWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
 // A whole number from lo to hi, else nothing (also for one too large for any integer type).
 std::optional<long long> WholeIn(const json& v, long long lo, long long hi) {
-  if (v.is_number_unsigned()) {
-    const std::uint64_t n = v.get<std::uint64_t>();
-    if (n > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
-    const auto s = static_cast<long long>(n);
-    if (s < lo || s > hi) return std::nullopt;
-    return s;
-  }
-  if (v.is_number_integer()) {
-    const auto s = v.get<std::int64_t>();
-    if (s < lo || s > hi) return std::nullopt;
-    return static_cast<long long>(s);
-  }
-  return std::nullopt;
+  return WholeNumberIn<long long>(v, lo, hi);
 }
 
 std::optional<float> Coordinate(const json& v) {
-  if (!v.is_number()) return std::nullopt;
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > kMaxReplayCoordinate) return std::nullopt;
-  return static_cast<float>(d);
+  return FiniteFloatWithin(v, kMaxReplayCoordinate);
 }
 
 const char* PointerName(PointerAction action) {
