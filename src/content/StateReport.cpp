@@ -14,8 +14,10 @@
 #include "board/Tile.h"
 #include "board/XY.h"
 #include "content/AdvertStateReport.h"
+#include "content/CellsStateReport.h"
 #include "content/GameSession.h"
 #include "content/HomeStateReport.h"
+#include "content/LiveObjectsStateReport.h"
 #include "content/RankingStateReport.h"
 #include "enemies/EnemyMove.h"
 #include "engine/AudioSource.h"
@@ -268,6 +270,8 @@ json StateReport(GameSession& session, const std::set<std::string>* only) {
     if (json tutorial = TutorialState(); !tutorial.is_null()) out["tutorial"] = std::move(tutorial);
   if (wanted("board"))
     if (json board = BoardState(); !board.is_null()) out["board"] = std::move(board);
+  if (wanted("cells"))
+    if (json cells = CellsState(); !cells.is_null()) out["cells"] = std::move(cells);
   if (wanted("hero"))
     if (json hero = HeroState(); !hero.is_null()) out["hero"] = std::move(hero);
 
@@ -334,6 +338,7 @@ json StateReport(GameSession& session, const std::set<std::string>* only) {
       out["ranking"] = std::move(ranking);
   if (wanted("uploads")) out["uploads"] = UploadsState(session.services());
   if (wanted("adverts")) out["adverts"] = AdvertsState(session.services().adverts());
+  if (wanted("live")) out["live"] = LiveObjectsState(engine);
   out["exited"] = engine.screen().quitRequested;
   return out;
 }
