@@ -10,17 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "SimBoard.h"
 #include "SimProcess.h"
 
 namespace e2e {
 
-using json = nlohmann::ordered_json;
-using Cell = std::pair<int, int>;
-
 class DungeonBot : public ::testing::Test {
  public:
   // The board's cells by position.
-  static std::map<Cell, json> Tiles(const json& s);
+  static std::map<Cell, json> Tiles(const json& s) { return e2e::Tiles(s); }
 
  protected:
   json State() { return sim.Send({{"cmd", "state"}}); }
@@ -42,9 +40,5 @@ class DungeonBot : public ::testing::Test {
 
   SimProcess sim;
 };
-
-// A route over mine-free road cells in four directions from a to b (b included, a left out),
-// passing the cross only when `throughCross`.
-std::optional<std::vector<Cell>> SafeRoute(const json& s, Cell a, Cell b, bool throughCross = true);
 
 }  // namespace e2e

@@ -1,28 +1,35 @@
-// Child-process plumbing for the end-to-end tests.
+// Child-process plumbing for the end-to-end tests and the soak bot.
 #include "SimProcess.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace e2e {
 
-SimProcess::SimProcess() {
+SimProcess::SimProcess(SimOptions options) : options_(std::move(options)) {
   Spawn();
 }
 
 void SimProcess::Restart() {
   Close();
   buffer_.clear();
+  timedOut_ = false;
   Spawn();
 }
 
 void SimProcess::Spawn() {
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  // Close-on-exec, so that a driver started beside this one (another thread's) holds no end of
+  // these pipes and this driver sees its input end when it is closed.
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -32,7 +39,12 @@ void SimProcess::Spawn() {
     close(in[1]);
     close(out[0]);
     close(out[1]);
-    execl(QUILLAVO_SIM_PATH, QUILLAVO_SIM_PATH, static_cast<char*>(nullptr));
+    if (!options_.stderrPath.empty()) {
+      int err = open(options_.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (err >= 0) dup2(err, STDERR_FILENO);
+    }
+    const char* program = options_.program.c_str();
+    execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);
@@ -64,6 +76,13 @@ nlohmann::ordered_json SimProcess::SendLine(const std::string& line) {
       std::string answer = buffer_.substr(0, eol);
       buffer_.erase(0, eol + 1);
       return nlohmann::ordered_json::parse(answer, nullptr, false);
+    }
+    if (options_.answerTimeoutMs > 0) {
+      pollfd ready{fromChild_, POLLIN, 0};
+      if (poll(&ready, 1, options_.answerTimeoutMs) == 0) {
+        timedOut_ = true;
+        return nlohmann::ordered_json::value_t::discarded;
+      }
     }
     char chunk[65536];
     ssize_t n = read(fromChild_, chunk, sizeof chunk);
