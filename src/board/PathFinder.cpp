@@ -176,24 +176,32 @@ void PathFinder::Prepare(const TileGrid& grid) {
 
 namespace {
 
-// Sorts a bucket's keys ascending. A bucket's keys arrive nearly in order: cells entered later
-// at one f were reached from nodes taken later, a step further from the start, so their h is
-// mostly lower only by a few places. Insertion sort then costs little more than a pass; a
-// bucket far from order (moves beyond a few per key) is handed to std::sort instead.
-void SortKeys(std::uint64_t* keys, std::size_t count) {
+// Drops from a bucket the keys whose cells have been closed since they were entered (their cost
+// fell, and they were taken from a lower bucket), sorts the rest ascending, and returns how many
+// are left. A bucket's keys arrive nearly in order: cells entered later at one f were reached
+// from nodes taken later, a step further from the start, so their h is mostly lower only by a
+// few places. Insertion sort then costs little more than a pass; a bucket far from order (moves
+// beyond a few per key) is handed to std::sort instead.
+std::size_t SortLiveKeys(std::uint64_t* keys, std::size_t count, const std::uint32_t* cost,
+                         std::uint32_t closedMark, std::uint64_t cellMask) {
   std::size_t budget = 8 * count + 64;
-  for (std::size_t i = 1; i < count; ++i) {
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t key = keys[i];
-    std::size_t j = i;
+    if (cost[key & cellMask] == closedMark) continue;
+    std::size_t j = live++;
     for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
     keys[j] = key;
-    const std::size_t moved = i - j;
+    const std::size_t moved = live - 1 - j;
     if (moved > budget) {
-      std::sort(keys, keys + count);
-      return;
+      for (std::size_t k = i + 1; k < count; ++k)
+        if (cost[keys[k] & cellMask] != closedMark) keys[live++] = keys[k];
+      std::sort(keys, keys + live);
+      return live;
     }
     budget -= moved;
   }
+  return live;
 }
 
 }  // namespace
@@ -246,18 +254,9 @@ __attribute__((always_inline)) inline bool PathFinder::OpenPop(int& cell) {
       std::vector<std::uint64_t>& bucket =
           buckets_[static_cast<std::size_t>(++cursor_ & (kRing - 1))];
       if (bucket.empty()) continue;
-      if (bucket.size() > kFewKeys) {
-        // Keys left behind by cells whose cost fell since (their cells have been taken from a
-        // lower bucket by now) are dropped before a long bucket is sorted.
-        const std::uint32_t closedMark = ClosedMark();
-        std::size_t live = 0;
-        for (const std::uint64_t k : bucket) {
-          bucket[live] = k;
-          live += cost_[static_cast<std::size_t>(k & kCellMask)] != closedMark ? 1 : 0;
-        }
-        bucket.resize(live);
-      }
-      SortKeys(bucket.data(), bucket.size());
+      bucket.resize(SortLiveKeys(bucket.data(), bucket.size(), cost_.data(), ClosedMark(),
+                                 kCellMask));
+      if (bucket.empty()) continue;
       tail_ = bucket.data();
       tailAt_ = 1;
       tailEnd_ = bucket.size();

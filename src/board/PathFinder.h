@@ -118,11 +118,10 @@ class PathFinder {
   // cells entered into it while it is taken from sort before all it still holds, so they go
   // on the stack `hot_`, a step's batch at a time. A cell whose cost falls is entered again
   // under its lower f, its old key passed over when taken (the cell is closed by then) and
-  // dropped before a bucket of more than kFewKeys keys is sorted.
+  // dropped as the bucket is sorted.
   // A taken node's neighbours enter at most twice the dearest step (28) above its f, so the
   // buckets in use always fit a ring of 16 (their storage stays warm from search to search).
   static constexpr int kRing = 16;
-  static constexpr std::size_t kFewKeys = 16;
   std::array<std::vector<std::uint64_t>, kRing> buckets_;
   int cursor_ = 0;  // the bucket taken from
   int top_ = 0;     // no bucket above this one holds keys
