@@ -14,10 +14,13 @@
 
 #include "engine/BlendFill.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/DirtyRegions.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/LineRenderer.h"
 #include "engine/LineTiles.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/SpriteState.h"
@@ -26,6 +29,24 @@
 using namespace engine;
 
 namespace {
+
+// The offscreen picture of the engine's current frame, as ARGB8888 pixels row by row.
+std::vector<std::uint32_t> PictureOf(Engine& engine) {
+  std::vector<unsigned char> png = engine.renderer().ScreenshotPng();
+  std::vector<std::uint32_t> out;
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+  if (!loaded) return out;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return out;
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+    out.insert(out.end(), row, row + argb->w);
+  }
+  SDL_FreeSurface(argb);
+  return out;
+}
 
 // 16 x 16 pixels: a frame, a see-through corner and a pattern of `shade`.
 std::shared_ptr<Sprite> CellSprite(std::uint32_t shade, bool seeThrough) {
@@ -93,22 +114,7 @@ class RenderLayerTest : public ::testing::Test {
 
   SpriteRenderer& Cell(int x, int y) { return *cells[static_cast<std::size_t>((x + 11) * 15 + y + 7)]; }
 
-  std::vector<std::uint32_t> Picture() {
-    std::vector<unsigned char> png = engine.renderer().ScreenshotPng();
-    std::vector<std::uint32_t> out;
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
-    if (!loaded) return out;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return out;
-    for (int y = 0; y < argb->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-      out.insert(out.end(), row, row + argb->w);
-    }
-    SDL_FreeSurface(argb);
-    return out;
-  }
+  std::vector<std::uint32_t> Picture() { return PictureOf(engine); }
 
   static long long Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     if (a.size() != b.size()) return -1;
@@ -440,6 +446,82 @@ TEST(TintedBlendTest, GivesTheBytesOfSdlsSoftwareRendererForEveryTint) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(sdl);
   }
+}
+
+// An overlay of tinted pictures: a text-like picture and its shadow one to one, and a panel
+// stretched by a fraction, over a coloured rectangle.
+struct TintedOverlay {
+  Engine engine;
+  std::shared_ptr<Texture> text, panel;
+  Image *shown = nullptr, *shadow = nullptr, *stretched = nullptr;
+
+  static std::vector<std::uint32_t> Pixels(int w, int h, std::uint32_t seed) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (std::uint32_t& p : pixels) {
+      seed = seed * 1103515245u + 12345u;
+      const std::uint32_t alpha = (seed >> 8) % 3 == 0 ? 0 : (seed >> 8) % 3 == 1 ? 255 : seed >> 24;
+      p = (seed & 0xFFFFFF00u) | alpha;
+    }
+    return pixels;
+  }
+  Image& Place(const std::shared_ptr<Texture>& texture, Vector2 size, Vector2 at, Color color) {
+    GameObject& o = engine.Create("image", &canvas());
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.sizeDelta = size;
+    rt.SetAnchoredPosition(at);
+    auto& image = o.AddComponent<Image>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {0, 0, texture->width(), texture->height()};
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+  }
+  GameObject& canvas() {
+    if (!canvas_) {
+      canvas_ = &engine.Create("Canvas");
+      canvas_->AddComponent<Canvas>();
+      GameObject& back = engine.Create("back", canvas_);
+      auto& rt = back.AddComponent<RectTransform>();
+      rt.sizeDelta = {900, 500};
+      back.AddComponent<Image>().color = Color::FromBytes(40, 90, 160);
+    }
+    return *canvas_;
+  }
+  TintedOverlay(std::uint32_t textSeed, Color textTint) {
+    text = Texture::Make(96, 24, Pixels(96, 24, textSeed));
+    panel = Texture::Make(16, 16, Pixels(16, 16, 99));
+    stretched = &Place(panel, {301, 133}, {-200, 60}, Color{1, 1, 1, 0.9f});
+    shadow = &Place(text, {96, 24}, {43, -37}, Color{0, 0, 0, 0.7f});
+    shown = &Place(text, {96, 24}, {40, -40}, textTint);
+  }
+  // Frames enough for the stretched panel to be stretched once and kept.
+  std::vector<std::uint32_t> Draw() {
+    for (int i = 0; i < 3; ++i) engine.renderer().DrawOffscreen();
+    return PictureOf(engine);
+  }
+
+ private:
+  GameObject* canvas_ = nullptr;
+};
+
+// The tinted pictures are kept from frame to frame; a picture whose pixels or tint change
+// must be drawn as a new overlay draws it, never from what was kept.
+TEST(TintedOverlayTest, APictureOrTintThatChangesIsDrawnAsNew) {
+  const Color warm{1, 0.94f, 0.78f, 1}, faded{0.5f, 1, 0.25f, 0.6f};
+  TintedOverlay overlay(7, warm);
+  const std::vector<std::uint32_t> first = overlay.Draw();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, TintedOverlay(7, warm).Draw());
+
+  overlay.text->SetPixels(TintedOverlay::Pixels(96, 24, 8));
+  const std::vector<std::uint32_t> repainted = overlay.Draw();
+  EXPECT_NE(repainted, first);
+  EXPECT_EQ(repainted, TintedOverlay(8, warm).Draw());
+
+  overlay.shown->color = faded;
+  EXPECT_EQ(overlay.Draw(), TintedOverlay(8, faded).Draw());
 }
 
 }  // namespace
