@@ -62,6 +62,7 @@ class Bot {
       : options_(options), result_(result), sim_(std::move(sim)), rng_(options.seed) {}
 
   void Play();
+  const json& state() const { return state_; }
   int Close() { return sim_.Close(); }
   void Kill() { sim_.Kill(); }
 
@@ -527,6 +528,13 @@ std::string Reproduce(const RunOptions& options, const RunResult& failed) {
   if (failed.invariant == "driver")
     return "the replay plays to frame " + std::to_string(answer.value("frame", 0LL)) +
            "; the failing command follows it";
+  // A deterministic replay comes to the very state that broke the rule.
+  json replayed = answer, original = failed.failState;
+  replayed.erase("ok");
+  if (original.is_object()) original.erase("ok");
+  if (original.is_object() && replayed == original)
+    return "yes: the replay comes to the failing state, field for field, at frame " +
+           std::to_string(answer.value("frame", 0LL));
   RunChecker checker;
   for (const Violation& v : checker.Check(answer, {}))
     if (v.invariant == failed.invariant)
@@ -559,6 +567,7 @@ RunResult PlayRun(const RunOptions& options) {
       result.invariant = failure.invariant;
       result.detail = failure.detail;
       result.failFrame = result.frames;
+      if (failure.invariant != "driver") result.failState = bot.state();
       bot.Kill();
     }
   }

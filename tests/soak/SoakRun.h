@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace soak {
 
 struct RunOptions {
@@ -30,6 +32,7 @@ struct RunResult {
   std::string invariant;  // the rule that failed ("driver" for an error, a death or a hang)
   std::string detail;
   long long failFrame = 0;
+  nlohmann::ordered_json failState;  // the state that broke the rule
   std::string replayPath;  // kept when the run failed
   std::string stderrPath;  // kept when the run failed
   // What playing the replay in a fresh driver showed, for a failed run.
