@@ -33,6 +33,8 @@ void SimProcess::Spawn() {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    // A group of its own: a Ctrl-C meant for the bot that runs it does not end it mid-answer.
+    setpgid(0, 0);
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(in[0]);

@@ -1,10 +1,12 @@
 // quillavo-soak: plays seeded random runs through the headless driver and checks the game's
 // rules after every step; a failing run's seed, rule and replay file are printed.
-//   quillavo-soak N [FIRST_SEED] [--jobs J] [--steps S] [--work DIR] [--sim PATH]
+//   quillavo-soak N [FIRST_SEED] [--jobs J] [--steps S] [--work DIR] [--sim PATH] [--trace]
+// Ctrl-C (or SIGTERM) starts no new run: those under way finish and the summary is printed.
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,13 @@
 #include "SoakRun.h"
 
 namespace {
+
+// Set by Ctrl-C or SIGTERM: no new run starts, the runs under way finish and the summary comes.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) {
+  stopRequested = 1;
+}
 
 void Usage() {
   std::cerr << "usage: quillavo-soak N [FIRST_SEED] [--jobs J] [--steps S] [--work DIR] "
@@ -99,7 +108,7 @@ int main(int argc, char** argv) {
   long long dungeons = 0, homes = 0, deaths = 0, doors = 0;
   std::map<std::string, long long> byRule;
   auto worker = [&] {
-    for (long long i; (i = next++) < runs;) {
+    for (long long i; !stopRequested && (i = next++) < runs;) {
       soak::RunOptions options;
       options.seed = static_cast<std::uint64_t>(firstSeed + i);
       options.workDir = work;
@@ -132,12 +141,15 @@ int main(int argc, char** argv) {
         std::cout << "soak: " << done << " runs, " << failures << " failures" << std::endl;
     }
   };
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
   std::vector<std::thread> threads;
   for (long long j = 0; j < jobs; ++j) threads.emplace_back(worker);
   for (std::thread& t : threads) t.join();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+  if (stopRequested) std::cout << "soak: stopped after " << done << " of " << runs << " runs\n";
   std::cout << "soak summary: " << done << " runs, " << totalSteps << " steps, " << totalFrames
             << " frames, " << totalCommands << " commands, " << static_cast<long long>(seconds)
             << " s, " << failures << " failures";
