@@ -71,13 +71,17 @@ struct AudioSystem::Impl {
 
   double now() const { return engine.unscaledTime(); }
 
+  // Whether a voice still sounds by the engine's clock: a loop always, a clip for its length.
+  // What the game reads and when a voice ends follow this alone, so that a device that lags,
+  // ends a channel early or waits for samples never changes what the game does.
   bool Sounding(const Voice& v) const {
-    if (v.channel >= 0) return Mix_Playing(v.channel) != 0;
     if (v.loop) return true;
     const AudioClip& c = *v.clip;
     double length = c.sampleRate() > 0 ? static_cast<double>(c.sampleCount()) / c.sampleRate() : 0;
     return now() - v.start + kEpsilon < length;
   }
+  // Whether the device is playing the voice now.
+  bool OnDevice(const Voice& v) const { return v.channel >= 0 && Mix_Playing(v.channel) != 0; }
 
   void Silence(Voice& v) {
     if (v.channel < 0) return;
@@ -238,7 +242,7 @@ std::size_t AudioSystem::voiceCount() const {
 std::size_t AudioSystem::deviceVoiceCount() const {
   std::size_t n = 0;
   for (const auto& v : impl_->voices)
-    if (v.channel >= 0 && impl_->Sounding(v)) ++n;
+    if (impl_->Sounding(v) && impl_->OnDevice(v)) ++n;
   return n;
 }
 

@@ -55,6 +55,8 @@ struct Window::Impl {
   bool mouseDown = false;
   bool textInput = false;
   std::string error;
+  std::function<bool()> playback;  // set while a recorded run plays
+  bool playbackEnded = false;
 
   Vector2 ToReference(float x, float y) const {
     int w = 0, h = 0;
@@ -69,6 +71,12 @@ struct Window::Impl {
 
   // Returns false when the window asks to close.
   bool Pump(Engine& engine);
+
+  // A text event reaches the focused field, and whoever records the run.
+  static void Type(Engine& engine, const TextEvent& event) {
+    engine.input().NoteText(event);
+    engine.ui().OnText(event);
+  }
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -111,6 +119,11 @@ bool Window::VideoChoice::Accepts(std::string_view driver) const {
   ForEachDriver(drivers,
                 [&](std::string_view name) { chosen = chosen || SameDriver(name, driver); });
   return chosen && (asked || IsRealVideoDriver(driver));
+}
+
+void Window::PlayBack(std::function<bool()> beforeStep) {
+  impl_->playback = std::move(beforeStep);
+  impl_->playbackEnded = false;
 }
 
 const std::string& Window::error() const {
@@ -161,13 +174,12 @@ bool Window::Open(const std::string& title, int width, int height) {
 
 bool Window::Impl::Pump(Engine& engine) {
   Input& input = engine.input();
-  UISystem& ui = engine.ui();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) return false;
+    // A recorded run plays on its own: what the player does is not part of it.
+    if (playback) continue;
     switch (e.type) {
-      case SDL_QUIT:
-      case SDL_APP_TERMINATING:
-        return false;
       // Only leaving the screen pauses (what the game holds is saved); losing the focus to
       // another window does not.
       case SDL_APP_WILLENTERBACKGROUND:
@@ -229,17 +241,17 @@ bool Window::Impl::Pump(Engine& engine) {
             e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK) {
           if (!e.key.repeat) input.PushBack();
         } else if (textInput && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
-          ui.OnBackspace();
+          Type(engine, {TextAction::Backspace, {}, 0});
         } else if (textInput && (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
                                  e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-          if (!e.key.repeat) ui.OnReturn();
+          if (!e.key.repeat) Type(engine, {TextAction::Return, {}, 0});
         }
         break;
       case SDL_TEXTINPUT:
-        if (textInput) ui.OnTextInput(e.text.text);
+        if (textInput) Type(engine, {TextAction::Type, e.text.text, 0});
         break;
       case SDL_TEXTEDITING:
-        if (textInput) ui.OnTextEditing(e.edit.text, e.edit.start);
+        if (textInput) Type(engine, {TextAction::Compose, e.edit.text, e.edit.start});
         break;
       default:
         break;
@@ -276,7 +288,7 @@ bool Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
       break;
     }
 
-    bool wants = engine.ui().wantsTextInput();
+    bool wants = !m.playback && engine.ui().wantsTextInput();
     if (wants != m.textInput) {
       m.textInput = wants;
       if (wants)
@@ -290,6 +302,11 @@ bool Window::Run(Engine& engine, const std::function<bool()>& perFrame) {
     last = now;
     int steps = 0;
     while (backlog >= kFixedStep && steps < kMaxStepsPerFrame) {
+      if (m.playback && (m.playbackEnded || !m.playback())) {
+        m.playbackEnded = true;
+        backlog = 0;
+        break;
+      }
       engine.Step();
       backlog -= kFixedStep;
       ++steps;

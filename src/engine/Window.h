@@ -53,6 +53,11 @@ class Window {
   // application's quit before Run returns. False, with the reason in error(), when the window
   // cannot be drawn into.
   bool Run(Engine& engine, const std::function<bool()>& perFrame = {});
+  // Makes Run play a recorded run: before each logic step `beforeStep` puts in what that step
+  // takes, and returns false once the run has no step left; the game then stays on its last
+  // frame until the window is closed. Meanwhile the player's pointer, keys and text and the
+  // window's minimising reach the game no more: only closing the window does.
+  void PlayBack(std::function<bool()> beforeStep);
   // Why Open or Run failed, in one line.
   const std::string& error() const;
 

@@ -147,6 +147,7 @@ std::string SimDriver::HandleLine(const std::string& line, bool& quit) {
       answer = Error("a command is an object with a \"cmd\" text");
     } else {
       answer = Dispatch(command, quit);
+      replay_.AfterCommand(command, answer);
     }
   }
   // An answer comes once what its command saved is on disk, so a tool that kills the driver
@@ -162,6 +163,7 @@ SimDriver::json SimDriver::Dispatch(const json& c, bool& quit) {
     return Ok();
   }
   if (cmd == "boot") return Boot(c);
+  if (cmd == "replay") return replay_.Replay(c, session_);
   if (!session_) return Error("not booted: send boot first");
   if (cmd == "frames") return Frames(c);
   if (cmd == "pointer") return Pointer(c);
@@ -216,12 +218,19 @@ SimDriver::json SimDriver::Boot(const json& c) {
     findItem = engine::WholeNumberIn<int>(c["findItemNumber"], 0, 15);
     if (!findItem) return Error("findItemNumber must be a catalogue index from 0 to 15");
   }
+  if (std::string why = SimReplay::CheckBoot(c); !why.empty()) return Error(why);
+  replay_.Stop();
   session_.reset();
   auto session = std::make_unique<GameSession>(options);
+  replay_.BeforeStart(c, *session);
   if (!session->Start()) return Error("the game could not start");
   if (!scene.empty() && !session->Enter(scene, level, findItem))
     return Error("unknown scene: " + scene);
   session_ = std::move(session);
+  if (std::string why = replay_.AfterBoot(c, *session_); !why.empty()) {
+    session_.reset();
+    return Error(why);
+  }
   json answer = Ok();
   answer["scene"] = session_->engine().activeScene().name();
   answer["savePath"] = session_->savePath();

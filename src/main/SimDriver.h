@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "main/SimReplay.h"
+
 namespace quillavo {
 
 class GameSession;
@@ -33,6 +35,8 @@ class SimDriver {
   json Screenshot(const json& command);
 
   std::unique_ptr<GameSession> session_;
+  // After the session: a recording ends before its session goes.
+  SimReplay replay_;
 };
 
 }  // namespace quillavo

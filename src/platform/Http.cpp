@@ -54,6 +54,7 @@ std::string OverCapError(std::size_t cap) {
 // while it runs (the body to send, the headers, the answer).
 struct Transfer {
   std::shared_ptr<HttpRequest> request;
+  std::uint64_t number = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string sending;
@@ -155,7 +156,7 @@ struct Http::Impl {
   }
 
   // Fills in the outcome of a finished transfer and lets it go.
-  void Settle(CURL* easy, CURLcode result) {
+  void Settle(CURL* easy, CURLcode result, const Http::SettleObserver& observer) {
     auto found = transfers.find(easy);
     if (found == transfers.end()) return;
     Transfer& transfer = *found->second;
@@ -177,15 +178,24 @@ struct Http::Impl {
       request.state = HttpState::Done;
     }
     curl_multi_remove_handle(multi, easy);
+    const std::shared_ptr<HttpRequest> settled = transfer.request;
+    const std::uint64_t number = transfer.number;
     transfers.erase(found);
+    if (observer) observer(number, *settled);
   }
 };
 
 Http::Http(HttpOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
-Http::~Http() = default;
+Http::~Http() {
+  for (auto& [number, request] : awaiting_) {
+    request->state = HttpState::Failed;
+    request->error = "cancelled";
+  }
+}
 
 HttpRequestRef Http::Start(const std::string& method, const std::string& url, std::string body,
                            const std::string& contentType) {
+  const std::uint64_t number = started_++;
   auto request = std::make_shared<HttpRequest>();
   request->method = method;
   request->shownUrl = Redacted(url);
@@ -201,10 +211,15 @@ HttpRequestRef Http::Start(const std::string& method, const std::string& url, st
   if (!IsWebAddress(url)) return fail("not an http or https address");
   if (!IsPlainMethod(method)) return fail("unsupported method");
   if (HasLineBreak(contentType)) return fail("bad content type");
+  if (replaying_) {
+    awaiting_.emplace(number, request);
+    return request;
+  }
   if (!impl_->multi) return fail("network unavailable");
 
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
+  transfer->number = number;
   transfer->sending = std::move(body);
   transfer->cap = options_.maxAnswerBytes;
   transfer->easy = curl_easy_init();
@@ -218,17 +233,49 @@ HttpRequestRef Http::Start(const std::string& method, const std::string& url, st
 }
 
 void Http::Poll() {
+  if (replaying_) {
+    SettleGivenOutcomes();
+    return;
+  }
   if (!impl_->multi || impl_->transfers.empty()) return;
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
-    if (message->msg == CURLMSG_DONE) impl_->Settle(message->easy_handle, message->data.result);
+    if (message->msg == CURLMSG_DONE)
+      impl_->Settle(message->easy_handle, message->data.result, settled_);
   }
 }
 
 std::size_t Http::pendingCount() const {
-  return impl_->transfers.size();
+  return impl_->transfers.size() + awaiting_.size();
+}
+
+void Http::GiveOutcome(std::uint64_t number, HttpState state, long status, std::string body,
+                       std::string error) {
+  if (state == HttpState::Pending) return;
+  given_[number] = Outcome{state, status, std::move(body), std::move(error)};
+}
+
+void Http::SettleGivenOutcomes() {
+  for (auto it = given_.begin(); it != given_.end();) {
+    auto waiting = awaiting_.find(it->first);
+    if (waiting == awaiting_.end()) {
+      ++it;
+      continue;
+    }
+    HttpRequest& request = *waiting->second;
+    Outcome& outcome = it->second;
+    request.state = outcome.state;
+    request.status = outcome.status;
+    request.body = std::move(outcome.body);
+    request.error = std::move(outcome.error);
+    const std::uint64_t number = it->first;
+    const std::shared_ptr<HttpRequest> settled = waiting->second;
+    awaiting_.erase(waiting);
+    it = given_.erase(it);
+    if (settled_) settled_(number, *settled);
+  }
 }
 
 std::string PercentEncode(const std::string& text) {

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,11 +76,35 @@ class Http {
 
   const HttpOptions& options() const { return options_; }
 
+  // ---- recording and replaying a run ----
+  // Requests are numbered from 0 in the order they are started. The observer is told of each
+  // request that went out as Poll() settles it.
+  using SettleObserver = std::function<void(std::uint64_t number, const HttpRequest& request)>;
+  void SetSettleObserver(SettleObserver observer) { settled_ = std::move(observer); }
+  // Replaying: from now on no request goes out; one that would stays pending until its outcome
+  // is given, and settles at the first Poll() after that (once it has been started).
+  void ReplayOutcomes() { replaying_ = true; }
+  void GiveOutcome(std::uint64_t number, HttpState state, long status, std::string body,
+                   std::string error);
+
  private:
   struct Impl;
+  struct Outcome {
+    HttpState state;
+    long status;
+    std::string body;
+    std::string error;
+  };
+  void SettleGivenOutcomes();
+
   HttpOptions options_;
   std::unique_ptr<Impl> impl_;
   std::deque<HttpRequestRef> recent_;
+  std::uint64_t started_ = 0;
+  SettleObserver settled_;
+  bool replaying_ = false;
+  std::map<std::uint64_t, std::shared_ptr<HttpRequest>> awaiting_;  // replaying: by number
+  std::map<std::uint64_t, Outcome> given_;                          // replaying: by number
 };
 
 // "a b/c" -> "a%20b%2Fc": every byte but the unreserved ones (letters, digits, "-._~").

@@ -102,6 +102,11 @@ const std::vector<SettingInfo>& Settings::Known() {
        "builtin", false},
       {"headless", "run without a window", "false", true},
       {"scene", "scene to open after start-up: Home or MineSweeper (default: Home)", "", false},
+      {"record",
+       "file to record the run into as it is played (the last run is always kept as "
+       "last-run.jsonl in the preferences folder)",
+       "", false},
+      {"replay", "file of a recorded run to play back in the window instead of playing", "", false},
   };
   return known;
 }

@@ -71,6 +71,9 @@ class Settings {
   bool headless() const;
   // The scene to open after start-up, when one is given.
   std::optional<std::string> scene() const { return Get("scene"); }
+  // The file to record the run into, and the recorded run to play back, when given.
+  std::string record() const { return GetOr("record", ""); }
+  std::string replay() const { return GetOr("replay", ""); }
 
   // Every setting with its value, secrets hidden: for diagnostics.
   std::string Describe() const;
