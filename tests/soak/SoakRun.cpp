@@ -262,9 +262,9 @@ void Bot::SeekDoor(const Cells& cells, Cell hero) {
 // One step of play on a board the hero can walk.
 void Bot::RunStep(const Cells& cells, Cell hero) {
   const json& player = state_["hero"];
-  enum { Walk, Open, Hold, Flag, CatFlag, Bomb, Dig, Door, Shop, Draw, GoldFish, Back, Settings,
-         Idle, ScreenTap, Restart, Leave };
-  switch (Weighted({18, 14, 3, 3, 3, 4, 5, 16, 2, 2, 1, 1, 2, 4, 3, 1, 1})) {
+  enum { Walk, Open, Hold, Tool, Dig, Door, Shop, Draw, GoldFish, Back, Settings, Idle, ScreenTap,
+         Restart, Leave };
+  switch (Weighted({18, 14, 3, 10, 5, 16, 2, 2, 1, 1, 2, 4, 3, 1, 1})) {
     case Walk:
       if (auto c = RandomCell(cells, bits::kOpened, bits::kFlagged | bits::kBox, hero,
                               Chance(0.7) ? 4 : 1000))
@@ -277,20 +277,18 @@ void Bot::RunStep(const Cells& cells, Cell hero) {
     case Hold:  // the press-and-hold lays a guide arrow after half a second
       if (auto c = RandomCell(cells, 0, bits::kOpened, hero, 6)) Tap(CellAt(*c), 32);
       break;
-    case Flag:
-    case CatFlag:
-    case Bomb: {
-      const char* icon = Chance(0.5) ? "flag" : "catflag";
+    case Tool: {  // half the drops a bomb, a quarter each the flag and the cat flag
+      std::string icon = Chance(0.5) ? "flag" : "catflag";
       if (Chance(0.5)) icon = "bomb";
       // The cat flag and the bomb take from a stock, given now and then to a bot that has none.
-      const std::string counter = std::string(icon) == "bomb" ? "bomb" : "fakeflag";
-      if (std::string(icon) != "flag" && player.value(counter, 0) == 0 && Chance(0.6))
+      const std::string counter = icon == "bomb" ? "bomb" : "fakeflag";
+      if (icon != "flag" && player.value(counter, 0) == 0 && Chance(0.6))
         Set("Player." + counter, 1 + Pick(3));
       if (auto c = RandomCell(cells, 0, 0, hero, Chance(0.7) ? 3 : 1000))
-        // A panel over the icon (a level's help, the shop) keeps a finger from it: the driver says so.
+        // A panel over the icon (a level's help, the shop) keeps a finger from it: the driver
+        // says so.
         Ask({{"cmd", "drag"}, {"icon", icon}, {"cell", {c->first, c->second}}},
-            {"the " + std::string(icon) + " icon is covered",
-             "no " + std::string(icon) + " icon shown"});
+            {"the " + icon + " icon is covered", "no " + icon + " icon shown"});
       break;
     }
     case Dig:
