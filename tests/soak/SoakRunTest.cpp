@@ -1,5 +1,6 @@
 // Whole soak runs: through the real driver they pass and leave nothing behind; a driver that
-// dies or reports a sanitizer error fails the run and keeps its files for the bug report.
+// dies, answers an error or reports a sanitizer error fails the run, and a failing run keeps
+// its files for the bug report, the replay coming to the failing state again.
 #include "SoakRun.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,24 @@ TEST_F(SoakRunTest, AnErrorAnswerFailsTheRunNamingTheCommand) {
   EXPECT_EQ(r.invariant, "driver");
   EXPECT_NE(r.detail.find("something broke"), std::string::npos) << r.detail;
   EXPECT_NE(r.detail.find("\"cmd\":\"boot\""), std::string::npos) << r.detail;
+}
+
+TEST_F(SoakRunTest, AFailingRunKeepsAReplayThatComesToTheFailingStateAgain) {
+  // The real driver behind a filter that reports one cat flag too few: the first state read
+  // after the boot breaks the counters' bound, in the run and again in its replay.
+  const std::string filter = work + "/short-of-a-flag";
+  std::ofstream(filter) << "#!/bin/sh\nexec \"" << QUILLAVO_SIM_PATH
+                        << "\" | sed -u 's/\"fakeflag\":0/\"fakeflag\":-1/g'\n";
+  std::filesystem::permissions(filter, std::filesystem::perms::owner_all);
+  RunOptions o = Options(2, 5);  // seed 2 boots into stage 2
+  o.simPath = filter;
+  const RunResult r = PlayRun(o);
+  ASSERT_TRUE(r.failed);
+  EXPECT_EQ(r.invariant, "counters");
+  EXPECT_NE(r.detail.find("hero.fakeflag = -1"), std::string::npos) << r.detail;
+  ASSERT_TRUE(std::filesystem::exists(r.replayPath)) << "the replay stays for the bug report";
+  EXPECT_GT(std::filesystem::file_size(r.replayPath), 0u);
+  EXPECT_EQ(r.reproduced.rfind("yes: the replay comes to the failing state", 0), 0u) << r.reproduced;
 }
 
 }  // namespace
