@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/LineRenderer.h"
 #include "engine/LineTiles.h"
+#include "engine/OpaqueCore.h"
 #include "engine/SortingLayers.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/SpriteState.h"
@@ -38,6 +39,9 @@ namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 constexpr Color kNoCameraBackground{0.06f, 0.06f, 0.08f, 1};
+// A stretched overlay picture's opaque core smaller than this is not worth copying apart.
+constexpr long long kLeastCorePixels = 64 * 64;
+
 // Textures not drawn for this many frames are freed (pictures of old texts, gone sprites).
 constexpr long long kTextureIdleFrames = 600;
 
@@ -182,6 +186,7 @@ struct RenderTarget {
     std::uint64_t version = 0;
     int width = 0, height = 0;
     long long lastUsed = 0;
+    SDL_Rect core{};  // a stretched part's opaque core worth copying apart (empty: none)
   };
 
   // The world's sprites that sort below everything that moves, drawn into a picture of the
@@ -400,7 +405,11 @@ struct Renderer::Impl {
   SDL_Surface* PixelsOf(RenderTarget& target) const;
   // `src` of the texture enlarged to width x height on the current target, once that size has
   // been asked for in two frames running; null before, or when it cannot be made.
-  SDL_Texture* StretchedUpload(const Texture& texture, const SDL_Rect& src, int width, int height);
+  SDL_Texture* StretchedUpload(const Texture& texture, const SDL_Rect& src, int width, int height,
+                               SDL_Rect* core = nullptr);
+  // Draws a picture the size of `dst` whole into `dst`, blending all of it but its opaque
+  // `core`, which is copied: over the opaque output, blending an opaque pixel gives the pixel.
+  void CopyAroundCore(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect& core);
   // `src` of the texture stretched to width x height as SDL stretches it (nearest pixel), in
   // ARGB8888; null when it cannot be made. The caller frees it.
   SDL_Surface* StretchedPixels(const Texture& texture, const SDL_Rect& src, int width, int height);
@@ -457,9 +466,10 @@ void Renderer::Impl::CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect 
   SDL_RenderGetClipRect(current->renderer, &clip);
   const SDL_Rect part = src;
   bool stretched = false;
+  SDL_Rect core{};
   if (stretchOnce && scale == 1 && !flip && current->software && (dst.w != src.w || dst.h != src.h) &&
       static_cast<long long>(dst.w) * dst.h <= kMostPrescaledPixels && Contains(clip, dst)) {
-    t = StretchedUpload(texture, src, dst.w, dst.h);
+    t = StretchedUpload(texture, src, dst.w, dst.h, &core);
     if (t) src = {0, 0, dst.w, dst.h};
     stretched = t != nullptr;
   }
@@ -474,6 +484,10 @@ void Renderer::Impl::CopyUpright(const Texture& texture, SDL_Rect src, SDL_Rect 
   if (stretchOnce && tints && !flip && !(texture.opaque() && alpha == 255) && current->software &&
       src.w == dst.w && src.h == dst.h && TintedCopy(texture, part, dst, tint, scale, stretched))
     return;
+  if (stretched && core.w > 0 && !tints) {
+    CopyAroundCore(t, dst, core);
+    return;
+  }
   SDL_SetTextureBlendMode(
       t, texture.opaque() && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -625,14 +639,37 @@ bool Renderer::Impl::TintedCopy(const Texture& texture, const SDL_Rect& src, con
   return true;
 }
 
+void Renderer::Impl::CopyAroundCore(SDL_Texture* texture, const SDL_Rect& dst,
+                                    const SDL_Rect& core) {
+  SDL_Renderer* r = current->renderer;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect coreAt{dst.x + core.x, dst.y + core.y, core.w, core.h};
+  SDL_RenderCopy(r, texture, &core, &coreAt);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // The rim: the rows above and below the core, and the columns beside it.
+  const int right = core.x + core.w, bottom = core.y + core.h;
+  const SDL_Rect rim[4] = {{0, 0, dst.w, core.y},
+                           {0, bottom, dst.w, dst.h - bottom},
+                           {0, core.y, core.x, core.h},
+                           {right, core.y, dst.w - right, core.h}};
+  for (const SDL_Rect& piece : rim) {
+    if (piece.w <= 0 || piece.h <= 0) continue;
+    const SDL_Rect at{dst.x + piece.x, dst.y + piece.y, piece.w, piece.h};
+    SDL_RenderCopy(r, texture, &piece, &at);
+  }
+}
+
 SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_Rect& src, int width,
-                                             int height) {
+                                             int height, SDL_Rect* core) {
   const std::array<std::int64_t, 7> key{static_cast<std::int64_t>(texture.id()), src.x, src.y,
                                         src.w, src.h, width, height};
   RenderTarget::Upload& up = current->stretched[key];
   const bool seenBefore = up.lastUsed > 0 && up.lastUsed >= frames - 1;
   up.lastUsed = frames;
-  if (up.texture && up.version == texture.version()) return up.texture;
+  if (up.texture && up.version == texture.version()) {
+    if (core) *core = up.core;
+    return up.texture;
+  }
   if (!seenBefore || src.x < 0 || src.y < 0 || src.x + src.w > texture.width() ||
       src.y + src.h > texture.height())
     return nullptr;
@@ -650,6 +687,12 @@ SDL_Texture* Renderer::Impl::StretchedUpload(const Texture& texture, const SDL_R
     up.height = height;
   }
   made = made && up.texture && SDL_UpdateTexture(up.texture, nullptr, to->pixels, to->pitch) == 0;
+  if (made) {
+    const CoreRect c = OpaqueCore(static_cast<const std::uint32_t*>(to->pixels),
+                                  to->pitch / static_cast<int>(sizeof(std::uint32_t)), width, height);
+    up.core = c.area() >= kLeastCorePixels ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{};
+    if (core) *core = up.core;
+  }
   if (to) SDL_FreeSurface(to);
   if (!made) return nullptr;
   up.version = texture.version();

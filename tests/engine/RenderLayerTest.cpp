@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/Image.h"
 #include "engine/LineRenderer.h"
 #include "engine/LineTiles.h"
+#include "engine/OpaqueCore.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
@@ -522,6 +524,104 @@ TEST(TintedOverlayTest, APictureOrTintThatChangesIsDrawnAsNew) {
 
   overlay.shown->color = faded;
   EXPECT_EQ(overlay.Draw(), TintedOverlay(8, faded).Draw());
+}
+
+// The opaque core found in a picture: a table of pictures, each with the core it must give.
+TEST(OpaqueCoreTest, IsTheOpaqueRectangleGrownFromTheCentre) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> rows;  // '#' opaque, '.' see-through, '+' partly
+    CoreRect core;
+  };
+  const Case cases[] = {
+      {"all opaque", {"####", "####", "####"}, {0, 0, 4, 3}},
+      {"a see-through rim", {"......", ".####.", ".####.", "......"}, {1, 1, 4, 2}},
+      {"a partly see-through rim", {"++++", "+##+", "+##+", "++++"}, {1, 1, 2, 2}},
+      {"a hole beside the centre row cuts the rows", {"#.##", "####", "####", "####"}, {0, 1, 4, 3}},
+      {"the centre shows through", {"###", "#+#", "###"}, {}},
+      {"a single opaque pixel", {"...", ".#.", "..."}, {1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int h = static_cast<int>(c.rows.size()), w = static_cast<int>(std::string(c.rows[0]).size());
+    constexpr int kStride = 9;  // rows lie further apart than they are wide
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kStride * h), 0xFF123456u);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const char k = c.rows[static_cast<std::size_t>(y)][x];
+        pixels[static_cast<std::size_t>(y * kStride + x)] =
+            (k == '#' ? 0xFF000000u : k == '+' ? 0xFE000000u : 0u) | 0x00345678u;
+      }
+    const CoreRect core = OpaqueCore(pixels.data(), kStride, w, h);
+    EXPECT_EQ(core.x, c.core.x);
+    EXPECT_EQ(core.y, c.core.y);
+    EXPECT_EQ(core.w, c.core.w);
+    EXPECT_EQ(core.h, c.core.h);
+  }
+}
+
+// What the renderer relies on when it copies a stretched panel's opaque core and blends only
+// its rim: over an opaque output, SDL's blend of the whole picture gives the picture of copying
+// the core and blending the rest.
+TEST(OpaqueCoreTest, CopyingTheCoreOverAnOpaqueOutputGivesSdlsBlendedBytes) {
+  constexpr int kSide = 64, kPicture = 40;
+  std::uint32_t seed = 31;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  std::vector<std::uint32_t> picture(kPicture * kPicture);
+  for (int y = 0; y < kPicture; ++y)
+    for (int x = 0; x < kPicture; ++x) {
+      const bool rim = x < 5 || y < 3 || x >= kPicture - 4 || y >= kPicture - 6;
+      const std::uint32_t alpha = rim ? (next() >> 24) : 0xFFu;
+      picture[static_cast<std::size_t>(y * kPicture + x)] = (alpha << 24) | (next() & 0x00FFFFFFu);
+    }
+  const CoreRect core = OpaqueCore(picture.data(), kPicture, kPicture, kPicture);
+  ASSERT_GT(core.area(), 0);
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    std::vector<std::uint32_t> background(kSide * kSide);
+    for (std::uint32_t& p : background) p = next() | 0xFF000000u;  // an opaque output
+    std::vector<std::uint32_t> results[2];
+    for (int parted = 0; parted < 2; ++parted) {
+      SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format);
+      ASSERT_NE(out, nullptr);
+      std::copy(background.begin(), background.end(), static_cast<std::uint32_t*>(out->pixels));
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(out);
+      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STATIC, kPicture, kPicture);
+      SDL_UpdateTexture(texture, nullptr, picture.data(), kPicture * 4);
+      const SDL_Rect at{11, 9, kPicture, kPicture};
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      if (!parted) {
+        SDL_RenderCopy(renderer, texture, nullptr, &at);
+      } else {
+        const SDL_Rect middle{core.x, core.y, core.w, core.h};
+        const SDL_Rect middleAt{at.x + core.x, at.y + core.y, core.w, core.h};
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture, &middle, &middleAt);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const int right = core.x + core.w, bottom = core.y + core.h;
+        const SDL_Rect rim[4] = {{0, 0, kPicture, core.y},
+                                 {0, bottom, kPicture, kPicture - bottom},
+                                 {0, core.y, core.x, core.h},
+                                 {right, core.y, kPicture - right, core.h}};
+        for (const SDL_Rect& piece : rim) {
+          if (piece.w <= 0 || piece.h <= 0) continue;
+          const SDL_Rect pieceAt{at.x + piece.x, at.y + piece.y, piece.w, piece.h};
+          SDL_RenderCopy(renderer, texture, &piece, &pieceAt);
+        }
+      }
+      SDL_RenderFlush(renderer);
+      const auto* pixels = static_cast<const std::uint32_t*>(out->pixels);
+      results[parted].assign(pixels, pixels + kSide * kSide);
+      // The top byte of an RGB888 pixel is no part of the picture.
+      if (format == SDL_PIXELFORMAT_RGB888)
+        for (std::uint32_t& p : results[parted]) p &= 0x00FFFFFFu;
+      SDL_DestroyTexture(texture);
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(out);
+    }
+    EXPECT_EQ(results[0], results[1]);
+  }
 }
 
 }  // namespace
