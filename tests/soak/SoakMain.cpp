@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
                   << (std::filesystem::exists(r.replayPath) ? "" : " (not written)") << "\n"
                   << "  replayed: " << r.reproduced << "\n"
                   << "  replay it: quillavo-sim --replay " << r.replayPath
-                  << "   or   {\"cmd\":\"replay\",\"path\":\"" << r.replayPath << "\"}\n"
+                  << "   or   {\"cmd\":\"replay\",\"path\":\"" << r.replayPath
+                  << "\",\"until\":" << r.failFrame << "}\n"
                   << "  driver output: " << r.stderrPath << std::endl;
       }
       if (done % 100 == 0)
