@@ -1,13 +1,18 @@
 // The driver's commands on one booted session, reused across inputs so that thousands run a
-// second: each input is a run of command lines, each answered with one line of JSON. Built twice,
-// booted at home and booted in the first stage (QUILLAVO_FUZZ_BOOT_IN_STAGE). A line that would load a
-// scene is passed over (a load costs as much as hundreds of inputs); the session boots afresh
+// second: each input is a run of command lines, each answered with one line of JSON. Built
+// twice, booted at home and booted in the first stage (QUILLAVO_FUZZ_BOOT_IN_STAGE). A line that
+// would load a scene is passed over (a load costs as much as hundreds of inputs); the session boots afresh
 // when a scene changed all the same, when the game has asked to end, and every few hundred
 // inputs, so what one input left behind reaches only the next few.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "DriverLines.h"
 #include "FuzzCheck.h"
@@ -21,6 +26,9 @@ constexpr int kInputsPerSession = 500;
 constexpr const char* kBootLine = QUILLAVO_FUZZ_BOOT_IN_STAGE
                                       ? R"({"cmd":"boot","seed":7,"scene":"MineSweeper","level":0})"
                                       : R"({"cmd":"boot","seed":7})";
+
+// The temporary folder of the session booted last, which the process's end leaves behind.
+std::filesystem::path saveFolder;
 
 class FuzzedSession {
  public:
@@ -44,6 +52,8 @@ class FuzzedSession {
     inputs_ = 0;
     ended_ = false;
     scene_ = engine::Engine::Get().activeScene().name();
+    auto booted = nlohmann::json::parse(answer);
+    saveFolder = std::filesystem::path(booted["savePath"].get<std::string>()).parent_path();
   }
 
   std::unique_ptr<quillavo::SimDriver> driver_;
@@ -57,7 +67,13 @@ FuzzedSession* session = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  session = new FuzzedSession();  // lives to the end, as the driver's process does
+  // Lives to the end, as the driver's process does; only its temporary folder is removed then
+  // (the game's own objects may have gone already).
+  session = new FuzzedSession();
+  std::atexit([] {
+    std::error_code ec;
+    if (!saveFolder.empty()) std::filesystem::remove_all(saveFolder, ec);
+  });
   return 0;
 }
 
