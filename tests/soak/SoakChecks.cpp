@@ -234,7 +234,9 @@ void RunChecker::CheckSave(const json& save, std::vector<Violation>& out) const 
 // At home, the pieces in the room are the record's entries, each piece pointing at its own.
 void RunChecker::CheckFurniture(const json& state, const StepContext& context,
                                 std::vector<Violation>& out) const {
-  if (!context.furnitureSettled || state.value("scene", "") != "Home" || !state.contains("home") ||
+  // A room read in the frame it was loaded has not built its pieces yet.
+  if (!context.furnitureSettled || arrived_ || state.value("scene", "") != "Home" ||
+      !state.contains("home") ||
       !state["home"].is_object() || !state.contains("save"))
     return;
   const json& pieces = state["home"]["furniture"];
@@ -257,9 +259,9 @@ void RunChecker::CheckFurniture(const json& state, const StepContext& context,
 // scene changes are those of the first arrival there.
 void RunChecker::CheckSceneChange(const json& state, std::vector<Violation>& out) {
   const std::string scene = state.value("scene", "");
-  const bool arrived = scene != scene_;
+  arrived_ = scene != scene_;
   scene_ = scene;
-  if (!arrived || !state.contains("live")) return;
+  if (!arrived_ || !state.contains("live")) return;
   const json& live = state["live"];
   const json roots = {{"persistent", live.value("persistent", json())},
                       {"roots", live.value("persistentRoots", json())}};

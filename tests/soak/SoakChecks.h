@@ -36,7 +36,9 @@ struct Cells {
 // What the bot did just before the state was read, as far as the rules need it.
 struct StepContext {
   long long lastDigFrame = -1000;  // the frame of the latest dig
-  bool furnitureSettled = true;    // no piece of furniture is held or on its way to the trash
+  // No piece of furniture is held or on its way to the trash, and the scene was not loaded
+  // anew by the step (a room just loaded builds its pieces in its first frame).
+  bool furnitureSettled = true;
 };
 
 class RunChecker {
@@ -55,6 +57,7 @@ class RunChecker {
   void CheckSceneChange(const json& state, std::vector<Violation>& out);
 
   std::string scene_;
+  bool arrived_ = false;  // the state is the first read in its scene
   // The objects that survive scene changes, as found on the first arrival in each scene.
   std::map<std::string, json> persistentOnArrival_;
   std::optional<int> lastMaxHp_;

@@ -222,24 +222,36 @@ TEST(SoakChecks, TheFurnitureListsAndTheRoomAgree) {
                {"home", {{"furniture", json::array({{{"indexNumber", 1}}, {{"indexNumber", 0}}})}}}};
   home["save"]["haveFurniture"] = {4, 2};
   home["save"]["furniturePosition"] = {{0, 0, 0}, {1, 0, 0}};
-  RunChecker checker;
-  EXPECT_THAT(Rules(checker.Check(home, {})), IsEmpty());
+  // A state read after a first one at home, in the same room.
+  auto atHome = [&](const json& s, const StepContext& context) {
+    RunChecker checker;
+    checker.Check(home, {});
+    return Rules(checker.Check(s, context));
+  };
+  EXPECT_THAT(atHome(home, {}), IsEmpty());
 
   json unequal = home;
   unequal["save"]["furniturePosition"] = {{0, 0, 0}};
-  EXPECT_EQ(Rules(RunChecker().Check(unequal, {})), std::vector<std::string>{"furniture lists"});
+  EXPECT_EQ(atHome(unequal, {}), std::vector<std::string>{"furniture lists"});
 
   json stale = home;  // a piece thrown away, another left pointing past the end
   stale["save"]["haveFurniture"] = {4};
   stale["save"]["furniturePosition"] = {{0, 0, 0}};
   stale["home"]["furniture"] = {{{"indexNumber", 1}}};
-  EXPECT_EQ(Rules(RunChecker().Check(stale, {})), std::vector<std::string>{"furniture lists"});
+  EXPECT_EQ(atHome(stale, {}), std::vector<std::string>{"furniture lists"});
   StepContext held;  // a piece on its way to the trash
   held.furnitureSettled = false;
-  EXPECT_THAT(Rules(RunChecker().Check(stale, held)), IsEmpty())
+  EXPECT_THAT(atHome(stale, held), IsEmpty())
       << "the room is compared with the record once the piece has settled";
-  EXPECT_EQ(Rules(RunChecker().Check(unequal, held)), std::vector<std::string>{"furniture lists"})
+  EXPECT_EQ(atHome(unequal, held), std::vector<std::string>{"furniture lists"})
       << "the record's own two lists are held to the rule at every step";
+
+  json justLoaded = home;  // the room in the frame it was loaded: no piece built yet
+  justLoaded["home"]["furniture"] = json::array();
+  RunChecker arriving;
+  EXPECT_THAT(Rules(arriving.Check(justLoaded, {})), IsEmpty()) << "on arrival the room waits";
+  EXPECT_EQ(Rules(arriving.Check(justLoaded, {})), std::vector<std::string>{"furniture lists"})
+      << "a step later its pieces are there";
 }
 
 TEST(SoakChecks, ASceneChangeThatLeavesAnObjectBehindIsFoundOnTheNextArrival) {

@@ -364,7 +364,10 @@ void Bot::RunStep(const Cells& cells, Cell hero) {
       Call("GameManager.GameStart");
       break;
     case Leave:  // the scene left at once, whatever is under way
-      Ask({{"cmd", "call"}, {"op", "SaveManager.LoadScene"}, {"args", Chance(0.5) ? "Home" : "MineSweeper"}});
+      context_.furnitureSettled = false;
+      Ask({{"cmd", "call"},
+           {"op", "SaveManager.LoadScene"},
+           {"args", Chance(0.5) ? "Home" : "MineSweeper"}});
       break;
   }
 }
@@ -418,7 +421,6 @@ void Bot::DungeonStep() {
 void Bot::HomeStep() {
   const json& home = state_["home"];
   const json& shown = state_["shown"];
-  context_.furnitureSettled = true;
   if (Lists(shown, "alertPanel")) {
     Call("Alerts.OK");
     return;
@@ -478,7 +480,10 @@ void Bot::HomeStep() {
       Frames(20 + Pick(60));
       break;
     case Leave:
-      Ask({{"cmd", "call"}, {"op", "SaveManager.LoadScene"}, {"args", Chance(0.7) ? "MineSweeper" : "Home"}});
+      context_.furnitureSettled = false;
+      Ask({{"cmd", "call"},
+           {"op", "SaveManager.LoadScene"},
+           {"args", Chance(0.7) ? "MineSweeper" : "Home"}});
       break;
   }
 }
@@ -487,6 +492,7 @@ void Bot::Play() {
   Boot();
   for (result_.steps = 0; result_.steps < options_.steps; ++result_.steps) {
     if (state_.value("exited", false) == true) break;
+    context_.furnitureSettled = true;
     const std::string scene = state_.value("scene", "");
     if (scene == "MineSweeper")
       DungeonStep();
