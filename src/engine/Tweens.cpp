@@ -50,9 +50,9 @@ class CountTween final : public Tween {
  private:
   static std::string Scrambled(long long n) {
     std::string digits = std::to_string(std::llabs(n));
-    // Only shows, yet drawn from the rule stream: these digits are drawn between the
-    // board's rule draws, and the boards recorded for a seed were laid with them there.
-    Random& random = Engine::Get().rules();
+    // Only shows: drawn from the look stream, so how many frames of scrambling are drawn never
+    // moves a rule draw.
+    Random& random = Engine::Get().looks();
     for (char& d : digits) d = static_cast<char>('0' + random.Int(0, 9));
     return n < 0 ? "-" + digits : digits;
   }

@@ -117,14 +117,18 @@ TEST_F(HardStageTest, HardestStagesBringWalkingBombsAndTheirHint) {
 
 TEST_F(LevelTest, NewBoardWakesItsEnemies) {
   gm->level = 11;
-  map->NewMap();
-  Steps(4);
-  std::vector<engine::GameObject*> enemies = engine->FindGameObjectsWithTag("Enemy");
+  // Boards are laid until one has room for its enemies far enough from the hero (not every
+  // layout of this small board has).
+  std::vector<engine::GameObject*> enemies;
+  for (int board = 0; board < 20 && enemies.empty(); ++board) {
+    map->NewMap();
+    Steps(4);
+    for (engine::GameObject* o : engine->FindGameObjectsWithTag("Enemy"))
+      if (!o->destroyPending()) enemies.push_back(o);
+  }
   ASSERT_FALSE(enemies.empty());
   for (engine::GameObject* o : enemies)
-    if (!o->destroyPending()) {
-      EXPECT_FALSE(o->GetComponent<quillavo::EnemyMove>()->moveOn);
-    }
+    EXPECT_FALSE(o->GetComponent<quillavo::EnemyMove>()->moveOn);
 }
 
 TEST_F(LevelTest, EveryNewBoardMayHideOneBonusRoomOnACoveredSafeCell) {
