@@ -101,8 +101,11 @@ void RunRecorder::Sampled(long long frame, const std::vector<engine::PointerEven
   engine::ReplayEvent event;
   event.frame = frame;
   event.kind = engine::ReplayEventKind::Pointer;
-  for (const engine::PointerEvent& e : pointer) {
-    event.pointer = e;
+  for (std::size_t i = 0; i < pointer.size(); ++i) {
+    // A move that the frame's next event follows changes nothing the game sees (that event
+    // places the pointer again): only a frame's last move is kept, which keeps files small.
+    if (pointer[i].action == engine::PointerAction::Move && i + 1 < pointer.size()) continue;
+    event.pointer = pointer[i];
     Write(event);
   }
   if (back) {
