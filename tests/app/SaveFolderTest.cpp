@@ -10,19 +10,13 @@
 
 #include "app/ServiceFixture.h"
 #include "app/Texts.h"
+#include "platform/FileBytes.h"
 #include "platform/SmallDisk.h"
 
 using quillavo::SaveManager;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 const std::string kRecord = R"({"fishAmount": 77, "maxHP": 6, "pen": 2, "nickName": "cat"})";
 
@@ -76,7 +70,7 @@ TEST_F(SaveFolderTest, AFolderThatHoldsNoDatabaseStartsFreshAndIsLeftAsItWas) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(savePath);
     c.make();
-    const std::string before = Bytes(savePath);
+    const std::string before = testing_support::FileBytes(savePath);
     Boot("en");
     EXPECT_FALSE(save().saving());
     EXPECT_EQ(save().maxHP, 3);
@@ -87,7 +81,7 @@ TEST_F(SaveFolderTest, AFolderThatHoldsNoDatabaseStartsFreshAndIsLeftAsItWas) {
     EXPECT_EQ(Alerts().size(), 1u);  // once a start
     engine.reset();
     services.reset();
-    EXPECT_EQ(Bytes(savePath), before);
+    EXPECT_EQ(testing_support::FileBytes(savePath), before);
   }
 }
 

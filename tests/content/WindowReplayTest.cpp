@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/Replay.h"
 #include "engine/Window.h"
+#include "platform/FileBytes.h"
 #include "platform/Services.h"
 
 namespace {
@@ -89,10 +90,7 @@ TEST(WindowReplay, AWindowRunReplaysInTheWindowAndHeadlessToTheSameEnd) {
     recordedEnd = Compared(session);
   }
 
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  engine::ReplayReading reading = engine::ReadReplay(text.str());
+  engine::ReplayReading reading = engine::ReadReplay(testing_support::FileBytes(file));
   ASSERT_TRUE(reading.replay) << reading.error;
   int downs = 0, ups = 0, backs = 0;
   for (const engine::ReplayEvent& e : reading.replay->events) {

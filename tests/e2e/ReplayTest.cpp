@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "../platform/FileBytes.h"
 #include "SimProcess.h"
 
 namespace {
@@ -28,13 +29,6 @@ std::filesystem::path FreshFolder(const std::string& name) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -209,7 +203,7 @@ TEST(Replay, ARecordedRunReplaysToTheSameStateAtEveryHundredthFrame) {
   ASSERT_GE(run.states.size(), 10u);
 
   // The network's outcomes are in the file, at the frames the game took them.
-  const std::string text = ReadFile(file);
+  const std::string text = testing_support::FileBytes(file);
   EXPECT_NE(text.find(R"("e":"http")"), std::string::npos) << "the ranking board was not asked";
   EXPECT_NE(text.find(R"("e":"back")"), std::string::npos);
 
@@ -262,7 +256,7 @@ TEST(Replay, AFileKilledMidLinePlaysToItsLastWholeLine) {
   run.PlayDungeon();
   // Killed: what was answered is on disk, line by line.
   sim.Kill();
-  std::string text = ReadFile(file);
+  std::string text = testing_support::FileBytes(file);
   ASSERT_FALSE(text.empty());
   ASSERT_EQ(text.back(), '\n');
   const long long lastFrame = run.states.rbegin()->first;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "../platform/FileBytes.h"
 #include "../platform/SmallDisk.h"
 #include "../platform/TempFolder.h"
 #include "SimProcess.h"
@@ -15,13 +16,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class SaveFolderRun : public ::testing::Test {
  protected:
@@ -60,7 +54,7 @@ TEST_F(SaveFolderRun, AGarbageFileIsPlayedBesideAndStaysByteForByte) {
   testing_support::TempFolder folder;
   const std::string path = folder.File("save.db");
   std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
-  const std::string before = Bytes(path);
+  const std::string before = testing_support::FileBytes(path);
 
   const json start = Boot(path, "MineSweeper");
   ExpectToldOnce(start);
@@ -74,7 +68,7 @@ TEST_F(SaveFolderRun, AGarbageFileIsPlayedBesideAndStaysByteForByte) {
   ExpectToldOnce(State());
   Ok({{"cmd", "quit"}});
   EXPECT_EQ(sim.Close(), 0);
-  EXPECT_EQ(Bytes(path), before);
+  EXPECT_EQ(testing_support::FileBytes(path), before);
 }
 
 TEST_F(SaveFolderRun, AReadOnlyFolderIsPlayedOnItsRecord) {
@@ -88,7 +82,7 @@ TEST_F(SaveFolderRun, AReadOnlyFolderIsPlayedOnItsRecord) {
   Ok({{"cmd", "quit"}});
   ASSERT_EQ(sim.Close(), 0);
   ASSERT_TRUE(disk.SetReadOnly(true));
-  const std::string before = Bytes(path);
+  const std::string before = testing_support::FileBytes(path);
 
   sim.Restart();
   const json start = Boot(path, "MineSweeper");
@@ -99,7 +93,7 @@ TEST_F(SaveFolderRun, AReadOnlyFolderIsPlayedOnItsRecord) {
   ExpectToldOnce(State());
   Ok({{"cmd", "quit"}});
   EXPECT_EQ(sim.Close(), 0);
-  EXPECT_EQ(Bytes(path), before);
+  EXPECT_EQ(testing_support::FileBytes(path), before);
 }
 
 }  // namespace

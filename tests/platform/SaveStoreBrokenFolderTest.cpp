@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/FileBytes.h"
 #include "platform/SaveStore.h"
 #include "platform/SmallDisk.h"
 #include "platform/TempFolder.h"
@@ -20,16 +21,9 @@ using platform::SaveStore;
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Every change a store can be asked for is refused, and the file stays byte for byte.
 void ExpectNothingWritten(SaveStore& store, const std::string& path) {
-  const std::string before = Bytes(path);
+  const std::string before = testing_support::FileBytes(path);
   EXPECT_FALSE(store.isWritable());
   EXPECT_FALSE(store.StoreAsync("data", "over"));
   EXPECT_FALSE(store.Store("data", "over"));
@@ -38,7 +32,7 @@ void ExpectNothingWritten(SaveStore& store, const std::string& path) {
   EXPECT_FALSE(store.Move("data", "elsewhere"));
   store.Flush();  // nothing to wait for
   EXPECT_EQ(store.failedWrites(), 0);
-  EXPECT_EQ(Bytes(path), before);
+  EXPECT_EQ(testing_support::FileBytes(path), before);
 }
 
 // A database holding `value` under "data": closed cleanly, or as a killed game leaves it, the
@@ -145,14 +139,14 @@ TEST(SaveStoreBrokenFolderTest, WhatIsNoDatabaseStaysAsItWas) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(path);
     c.make();
-    const std::string before = Bytes(path);
+    const std::string before = testing_support::FileBytes(path);
     {
       SaveStore store(path);
       EXPECT_EQ(store.access(), SaveStore::Access::Closed);
       EXPECT_TRUE(store.LoadChecked("data").failed);
       ExpectNothingWritten(store, path);
     }
-    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(testing_support::FileBytes(path), before);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
       names.push_back(entry.path().filename().string());

@@ -10,6 +10,7 @@
 
 #include <sys/wait.h>
 
+#include "../platform/FileBytes.h"
 #include "SimProcess.h"
 #include "SoakChecks.h"
 #include "content/CellsStateReport.h"
@@ -40,10 +41,7 @@ bool Lists(const json& list, const char* name) {
 
 // What a sanitizer leaves in the driver's error output.
 std::string SanitizerReport(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
+  const std::string all = testing_support::FileBytes(path);
   for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                            "SUMMARY: UndefinedBehaviorSanitizer"}) {
     auto at = all.find(mark);
