@@ -37,6 +37,18 @@ constexpr bool Uses(PathFinder::Neighbours n, const Offset& o) {
 // Boards up to this many framed cells take the fast search (costs and orders stay in range).
 constexpr int kMaxCells = 1 << 20;
 
+// Framed rows of boards up to 126 cells wide lie this many words apart (known when compiling);
+// those of wider boards the next power of two.
+constexpr int kGameStride = 128;
+int StrideFor(int framedWidth) {
+  return std::max(kGameStride, static_cast<int>(std::bit_ceil(static_cast<unsigned>(framedWidth))));
+}
+
+// The octile distance over dx columns and dy rows: 14 a diagonal step, 10 a straight one.
+__attribute__((always_inline)) inline int Octile(std::uint32_t dx, std::uint32_t dy) {
+  return static_cast<int>(10 * std::max(dx, dy) + 4 * std::min(dx, dy));
+}
+
 }  // namespace
 
 int PathFinder::GetDistance(int ax, int ay, int bx, int by) {
@@ -85,9 +97,10 @@ void PathFinder::GetNeighbours(const TileGrid& grid, const Tile& node, Rules rul
 void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
   const int pw = grid.width + 2;
   if (row < 1 || row > grid.height || x0 < 0 || x0 >= pw) return;
+  const int stride = stride_;
   // The run's first board cell (column 0 is the frame's).
   const int probe = std::max(x0, 1);
-  if (!IsStale(cost_[static_cast<std::size_t>(probe + row * pw)])) return;
+  if (!IsStale(cost_[static_cast<std::size_t>(probe + row * stride)])) return;
   const int by = row - 1;
   const int bx0 = std::max(x0 - 1, 0), bx1 = std::min(x0 + (1 << kRunShift) - 1, grid.width);
   for (int bx = bx0; bx < bx1; ++bx) {
@@ -107,6 +120,7 @@ void PathFinder::Prefetch(const TileGrid& grid, int row, int x0) {
 // once.
 void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const int pw = grid.width + 2;
+  const int stride = stride_;
   const int x0 = px & ~((1 << kRunShift) - 1);
   const int x1 = std::min(pw, x0 + (1 << kRunShift));
   const int by = row - 1;
@@ -115,7 +129,7 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
   const bool hero = rules.walker == Walker::Hero;
   const std::uint32_t freeMark = FreeMark(), closedMark = ClosedMark();
   for (int x = x0; x < x1; ++x) {
-    std::uint32_t& word = cost_[static_cast<std::size_t>(x + row * pw)];
+    std::uint32_t& word = cost_[static_cast<std::size_t>(x + row * stride)];
     if (!IsStale(word)) continue;  // the frame, or the start already placed
     const int bx = x - 1;
     bool ok = false;
@@ -142,7 +156,11 @@ void PathFinder::ReadRun(const TileGrid& grid, Rules rules, int row, int px) {
 
 void PathFinder::Prepare(const TileGrid& grid) {
   const int pw = grid.width + 2, ph = grid.height + 2;
-  const std::size_t cells = static_cast<std::size_t>(pw * ph);
+  const int stride = StrideFor(pw);
+  const std::size_t cells = static_cast<std::size_t>(stride * ph);
+  if (toColumn_.size() < static_cast<std::size_t>(pw))
+    toColumn_.resize(static_cast<std::size_t>(pw));
+  if (toRow_.size() < static_cast<std::size_t>(ph)) toRow_.resize(static_cast<std::size_t>(ph));
   if (cost_.size() < cells) {
     cost_.resize(cells);
     links_.resize(cells);
@@ -155,21 +173,16 @@ void PathFinder::Prepare(const TileGrid& grid) {
   // the stale word.
   const bool used = base_ <= span_;
   if (used || pw != framedWidth_ || ph != framedHeight_ || span != span_) {
-    std::fill(cost_.begin(), cost_.end(), kStaleWord);
-    for (int x = 0; x < pw; ++x) {
-      cost_[static_cast<std::size_t>(x)] = kFrameWord;
-      cost_[static_cast<std::size_t>(x + (ph - 1) * pw)] = kFrameWord;
-    }
-    for (int y = 0; y < ph; ++y) {
-      cost_[static_cast<std::size_t>(y * pw)] = kFrameWord;
-      cost_[static_cast<std::size_t>(pw - 1 + y * pw)] = kFrameWord;
-    }
+    // Every word of a row past the frame's right column stays a frame word.
+    std::fill(cost_.begin(), cost_.end(), kFrameWord);
+    for (int y = 1; y < ph - 1; ++y)
+      std::fill_n(cost_.begin() + y * stride + 1, pw - 2, kStaleWord);
     framedWidth_ = pw;
     framedHeight_ = ph;
+    stride_ = stride;
+    strideShift_ = std::countr_zero(static_cast<unsigned>(stride));
     span_ = span;
     base_ = kStaleWord;
-    rowMagic_ = ((std::uint64_t{1} << kRowShift) + static_cast<std::uint64_t>(pw) - 1) /
-                static_cast<std::uint64_t>(pw);
   }
   base_ -= span_;
 }
@@ -186,9 +199,15 @@ std::size_t SortLiveKeys(std::uint64_t* keys, std::size_t count, const std::uint
                          std::uint32_t closedMark, std::uint64_t cellMask) {
   std::size_t budget = 8 * count + 64;
   std::size_t live = 0;
+  std::uint64_t largest = 0;  // the last live key (keys are unique)
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t key = keys[i];
     if (cost[key & cellMask] == closedMark) continue;
+    if (key > largest || live == 0) {  // in order: most keys
+      keys[live++] = key;
+      largest = key;
+      continue;
+    }
     std::size_t j = live++;
     for (; j > 0 && keys[j - 1] > key; --j) keys[j] = keys[j - 1];
     keys[j] = key;
@@ -213,7 +232,8 @@ std::size_t SortLiveKeys(std::uint64_t* keys, std::size_t count, const std::uint
 // its h is below every key the bucket still holds: each step's batch of such cells is sorted
 // and stacked on top. A cell whose cost falls is entered again under its lower f, and its old
 // key left where it lies: the new key lies in a lower bucket, so by the time the old one's
-// bucket comes up the cell has been taken (closed), and the key is passed over.
+// bucket comes up the cell has been taken (closed), and the key is dropped as the bucket is
+// sorted (or passed over when taken).
 // Inline in the search loop: it runs once or more per cell searched.
 __attribute__((always_inline)) inline void PathFinder::OpenPush(std::uint64_t key, int f) {
   // Below the cursor cannot happen with this estimate (see above).
@@ -224,7 +244,6 @@ __attribute__((always_inline)) inline void PathFinder::OpenPush(std::uint64_t ke
     return;
   }
   buckets_[static_cast<std::size_t>(b & (kRing - 1))].push_back(key);
-  top_ = std::max(top_, b);
 }
 
 // Stacks the step's batch, largest key first.
@@ -247,15 +266,16 @@ __attribute__((always_inline)) inline bool PathFinder::OpenPop(int& cell) {
     key = tail_[tailAt_++];
   } else {
     // The next bucket holding keys, sorted where it lies (no key enters the bucket being
-    // taken from: those go on `hot_`).
-    for (;;) {
+    // taken from: those go on `hot_`). Every key lies less than a ring above the bucket taken
+    // from, so a ring of empty buckets ends the search.
+    for (int looked = 1;; ++looked) {
       buckets_[static_cast<std::size_t>(cursor_ & (kRing - 1))].clear();
-      if (cursor_ >= top_) return false;
+      if (looked == kRing) return false;
       std::vector<std::uint64_t>& bucket =
           buckets_[static_cast<std::size_t>(++cursor_ & (kRing - 1))];
       if (bucket.empty()) continue;
-      bucket.resize(SortLiveKeys(bucket.data(), bucket.size(), cost_.data(), ClosedMark(),
-                                 kCellMask));
+      bucket.resize(
+          SortLiveKeys(bucket.data(), bucket.size(), cost_.data(), ClosedMark(), kCellMask));
       if (bucket.empty()) continue;
       tail_ = bucket.data();
       tailAt_ = 1;
@@ -269,14 +289,13 @@ __attribute__((always_inline)) inline bool PathFinder::OpenPop(int& cell) {
 }
 
 void PathFinder::OpenClear() {
-  for (int b = cursor_; b <= top_; ++b) buckets_[static_cast<std::size_t>(b & (kRing - 1))].clear();
+  for (std::vector<std::uint64_t>& bucket : buckets_) bucket.clear();
   tail_ = nullptr;
   tailAt_ = 0;
   tailEnd_ = 0;
   hotCount_ = 0;
   batched_ = 0;
   cursor_ = 0;
-  top_ = 0;
 }
 
 namespace {
@@ -294,8 +313,10 @@ constexpr auto StepsOf() {
   int used = 0;
   for (const Offset& o : kOffsets) {
     if (!Uses(kNeighbours, o)) continue;
-    steps[static_cast<std::size_t>(used++)] = {
-        o.i, o.j, (o.i != 0 && o.j != 0) ? 14 : (o.i != 0 || o.j != 0) ? 10 : 0};
+    steps[static_cast<std::size_t>(used++)] = {o.i, o.j,
+                                               (o.i != 0 && o.j != 0)   ? 14
+                                               : (o.i != 0 || o.j != 0) ? 10
+                                                                        : 0};
   }
   return steps;
 }
@@ -305,13 +326,18 @@ constexpr auto StepsOf() {
 // The search proper, for one neighbour set (its steps unrolled) and one source of the walking
 // state (the board's walking map, or the cells). Leaves the parent links from the target back
 // to the start in `links_` when it returns true.
-template <PathFinder::Neighbours kNeighbours, bool kWalkMap>
+template <PathFinder::Neighbours kNeighbours, bool kWalkMap, int kStride>
 bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
                         const Tile& target) {
   static constexpr auto kSteps = StepsOf<kNeighbours>();
   const Rules rules{kNeighbours, walker};
   const int w = grid.width;
-  const int pw = w + 2;
+  // The row stride, fixed at compile time for the boards the game plays (the neighbours' words
+  // are then fixed offsets from a cell's).
+  assert(kStride == 0 || kStride == stride_);
+  const int pw = kStride != 0 ? kStride : stride_;
+  const int rowShift =
+      kStride != 0 ? std::countr_zero(static_cast<unsigned>(kStride)) : strideShift_;
   const std::uint32_t closedMark = ClosedMark(), freeMark = FreeMark();
   const std::uint32_t openBase = closedMark + 1;  // the word of an open cell is openBase + g
   // Framed places of the target and the start.
@@ -320,18 +346,22 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
   const int t = tx + ty * pw;
   const std::uint8_t* const walk = grid.walk;
   const std::uint8_t walkBit = walker == Walker::Hero ? Tile::kHeroWalks : Tile::kEnemyWalks;
-  const std::uint64_t rowMagic = rowMagic_;
   std::uint32_t* const cost = cost_.data();
   Link* const links = links_.data();
   auto keyOf = [](int h, int seq, int cell) __attribute__((always_inline)) {
     return (static_cast<std::uint64_t>(h) << kHShift) |
            (static_cast<std::uint64_t>(seq) << kSeqShift) | static_cast<std::uint64_t>(cell);
   };
+  // The distances to the target's column and row, by framed column and row.
+  std::uint32_t* const toColumn = toColumn_.data();
+  std::uint32_t* const toRow = toRow_.data();
+  for (int x = 0; x < w + 2; ++x) toColumn[x] = static_cast<std::uint32_t>(std::abs(x - tx));
+  for (int y = 0; y < grid.height + 2; ++y) toRow[y] = static_cast<std::uint32_t>(std::abs(y - ty));
   OpenClear();
   fBase_ = GetDistance(start.x + 1, start.y + 1, tx, ty);
   cost[s] = openBase;
-  links[s] = {-1, 0};
-  OpenPush(keyOf(fBase_, 0, s), fBase_);
+  links[s] = {keyOf(fBase_, 0, s), -1};
+  OpenPush(links[s].key, fBase_);
   OpenFlush();
   int seq = 1;
 
@@ -349,8 +379,8 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
       found = true;
       break;
     }
-    const int py = static_cast<int>((static_cast<std::uint64_t>(cell) * rowMagic) >> kRowShift);
-    const int px = cell - py * pw;
+    const int py = cell >> rowShift;
+    const int px = cell & (pw - 1);
     const int walkNode = (px - 1) + (py - 1) * w;  // the cell on the walking map
     const std::uint32_t reached = here + 1 + static_cast<std::uint32_t>(gNode);
 #pragma GCC unroll 9
@@ -379,18 +409,17 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
         word = freeMark;
       }
       const int c = gNode + step.cost;
-      const int h = GetDistance(px + step.i, py + step.j, tx, ty);
       Link& link = links[n];
       cost[n] = through;
+      link.parent = cell;
       if (word == freeMark) {
-        link.parent = cell;
-        link.seq = seq;
-        OpenPush(keyOf(h, seq, n), c + h);
+        const int h = Octile(toColumn[px + step.i], toRow[py + step.j]);
+        link.key = keyOf(h, seq, n);
+        OpenPush(link.key, c + h);
         ++seq;
       } else {
-        // Entered again under its new f, keeping its append order; its old key is passed over.
-        link.parent = cell;
-        OpenPush(keyOf(h, link.seq, n), c + h);
+        // Entered again under its new f, keeping its key; its old entry is passed over.
+        OpenPush(link.key, c + static_cast<int>(link.key >> kHShift));
       }
     }
     OpenFlush();
@@ -406,7 +435,8 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
   if (!start || !target || !grid.cells) return false;
   const int w = grid.width, h = grid.height;
   if (w <= 0 || h <= 0) return false;
-  if ((w + 2) * (h + 2) >= kMaxCells) return FindPathLinear(grid, start, target, rules, path);
+  if (static_cast<long long>(StrideFor(w + 2)) * (h + 2) >= kMaxCells)
+    return FindPathLinear(grid, start, target, rules, path);
   if (!grid.Contains(start->x, start->y) || !grid.Contains(target->x, target->y)) return false;
   if (grid.cells[start->x + start->y * w] != start) return false;
   if (grid.cells[target->x + target->y * w] != target) return false;
@@ -416,27 +446,31 @@ bool PathFinder::FindPath(const TileGrid& grid, Tile* start, Tile* target, Rules
 
   bool found = false;
   const bool walkMap = grid.walk != nullptr;
+  auto search = [&]<Neighbours kNeighbours>() {
+    if (stride_ == kGameStride)
+      return walkMap ? Search<kNeighbours, true, kGameStride>(grid, rules.walker, *start, *target)
+                     : Search<kNeighbours, false, kGameStride>(grid, rules.walker, *start, *target);
+    return walkMap ? Search<kNeighbours, true, 0>(grid, rules.walker, *start, *target)
+                   : Search<kNeighbours, false, 0>(grid, rules.walker, *start, *target);
+  };
   switch (rules.neighbours) {
     case Neighbours::Eight:
-      found = walkMap ? Search<Neighbours::Eight, true>(grid, rules.walker, *start, *target)
-                      : Search<Neighbours::Eight, false>(grid, rules.walker, *start, *target);
+      found = search.template operator()<Neighbours::Eight>();
       break;
     case Neighbours::Four:
-      found = walkMap ? Search<Neighbours::Four, true>(grid, rules.walker, *start, *target)
-                      : Search<Neighbours::Four, false>(grid, rules.walker, *start, *target);
+      found = search.template operator()<Neighbours::Four>();
       break;
     case Neighbours::Nine:
-      found = walkMap ? Search<Neighbours::Nine, true>(grid, rules.walker, *start, *target)
-                      : Search<Neighbours::Nine, false>(grid, rules.walker, *start, *target);
+      found = search.template operator()<Neighbours::Nine>();
       break;
   }
   if (!found) return false;
-  const int pw = w + 2;
+  const int pw = stride_;
   const int s = (start->x + 1) + (start->y + 1) * pw;
   const int t = (target->x + 1) + (target->y + 1) * pw;
   route_.clear();
   for (int c = t; c != s; c = links_[static_cast<std::size_t>(c)].parent) {
-    const int py = c / pw, px = c - py * pw;
+    const int py = c >> strideShift_, px = c & (pw - 1);
     route_.push_back(grid.cells[(px - 1) + (py - 1) * w]);
   }
   path.clear();

@@ -73,8 +73,8 @@ class PathFinder {
   static constexpr int kRunShift = 3;  // cells are read 8 of a row at a time
   // What the search keeps of a reached cell besides its cost word.
   struct Link {
-    int parent = -1;  // framed index
-    int seq = 0;      // open-list append order
+    std::uint64_t key = 0;  // its open-list key (see below), fixed once it is first entered
+    int parent = -1;        // framed index
   };
   // An open-list key: h, then the append order, then the framed index (which breaks no tie:
   // the append order is unique), so that a taken key names its cell.
@@ -82,7 +82,7 @@ class PathFinder {
   static constexpr int kHShift = 40;
   static constexpr std::uint64_t kCellMask = (1u << kSeqShift) - 1;
   void Prepare(const TileGrid& grid);
-  template <Neighbours kNeighbours, bool kWalkMap>
+  template <Neighbours kNeighbours, bool kWalkMap, int kStride>
   bool Search(const TileGrid& grid, Walker walker, const Tile& start, const Tile& target);
   void Prefetch(const TileGrid& grid, int row, int x0);
   void ReadRun(const TileGrid& grid, Rules rules, int row, int px);
@@ -92,8 +92,9 @@ class PathFinder {
   void OpenClear();
 
   // One word per cell of the board with a one-cell frame, laid out for a framed board of
-  // framedWidth_ x framedHeight_. Each search owns the span [base_, base_ + span_), below the
-  // spans of the searches before it (since the words were last reset): a word above it is
+  // framedWidth_ x framedHeight_ (rows stride_ words apart). Each search owns the span
+  // [base_, base_ + span_), below the spans of the searches before it (since the words were
+  // last reset): a word above it is
   // stale (the cell not looked at yet in this search). In the span, `ClosedMark()` marks a cell
   // taken from the open list or not walkable, ClosedMark() + 1 + g an open cell whose cost so
   // far is g, and `FreeMark()` a walkable cell not reached yet. The frame's words are 0: below
@@ -109,10 +110,13 @@ class PathFinder {
   std::uint32_t span_ = 0;
   int framedWidth_ = 0;
   int framedHeight_ = 0;
-  // Row of a framed index: (index * rowMagic_) >> kRowShift, exact for every index of the
-  // framed board.
-  static constexpr int kRowShift = 42;
-  std::uint64_t rowMagic_ = 0;
+  // Framed rows lie this many words apart (a power of two: a word's row and column are its
+  // index's high and low bits); the words past a row's frame are frame words.
+  int stride_ = 0;
+  int strideShift_ = 0;
+  // The distances of the framed columns and rows to the target's, for the estimates.
+  std::vector<std::uint32_t> toColumn_;
+  std::vector<std::uint32_t> toRow_;
   // The open list: one bucket per f (from the start's f; f is always even, so a bucket per
   // step of 2) of keys. The bucket taken from is sorted in place and read through `tail_`;
   // cells entered into it while it is taken from sort before all it still holds, so they go
@@ -124,7 +128,6 @@ class PathFinder {
   static constexpr int kRing = 16;
   std::array<std::vector<std::uint64_t>, kRing> buckets_;
   int cursor_ = 0;  // the bucket taken from
-  int top_ = 0;     // no bucket above this one holds keys
   int fBase_ = 0;
   const std::uint64_t* tail_ = nullptr;
   std::size_t tailAt_ = 0;

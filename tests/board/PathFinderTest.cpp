@@ -255,6 +255,36 @@ TEST_F(LargestBoardPathFinderTest, SearchesTakeTheListSearchRoutes) {
   EXPECT_GT(found, compared / 3) << "too few searches succeed to show much";
 }
 
+// A board wider than any the game plays: the finder lays its rows out at another stride.
+class WideBoardPathFinderTest : public PathFinderTest {
+ protected:
+  void SetUp() override { StartBoard({1, 130, true, 5}); }
+};
+
+TEST_F(WideBoardPathFinderTest, SearchesTakeTheListSearchRoutes) {
+  ASSERT_GT(map->width, 128);
+  OpenField();
+  engine::Random pick(9);
+  const int w = map->width;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < w; ++x)
+      if (pick.Float01() < 0.06f) At(x, y).isOpened = false;
+  // Strips of the full width (fast to search by list) and one search across the whole board.
+  for (const int h : {3, 6}) {
+    const Corner strip(*map, w, h);
+    for (int k = 0; k < 8; ++k) {
+      Tile* start = &At(pick.Int(0, w / 4), pick.Int(0, h - 1));
+      Tile* target = &At(pick.Int(3 * w / 4, w - 1), pick.Int(0, h - 1));
+      for (const auto& r : kAllRules)
+        Compare(strip.grid, start, target, r,
+                std::to_string(w) + "x" + std::to_string(h) + " search " + std::to_string(k) +
+                    " rules " + Name(r));
+    }
+  }
+  Compare(&At(w - 1, map->height - 1), &At(0, 0), PathFinder::HeroRules(), "corner to corner");
+  EXPECT_GT(found, compared / 4) << "too few searches succeed to show much";
+}
+
 TEST_F(PathFinderTest, TargetNoStepMayEnterIsAnsweredAsTheListSearchAnswersIt) {
   // Each way a target can be closed to a searcher, reached from an open neighbour: the search
   // fails and leaves the path as it was; started on that very target it succeeds with an
