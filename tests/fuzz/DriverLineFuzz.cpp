@@ -11,10 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quillavo::SimDriver driver;
-  int framesLeft = fuzz_support::kFramesPerInput;
+  fuzz_support::Allowance allowance;
   for (const std::string& line :
        fuzz_support::LinesOf({reinterpret_cast<const char*>(data), size})) {
-    if (!fuzz_support::StaysInSession(line, framesLeft)) continue;
+    if (!fuzz_support::StaysInSession(line, allowance)) continue;
     bool quit = false;
     FUZZ_CHECK(fuzz_support::IsOneAnswerLine(driver.HandleLine(line, quit)));
     if (quit) break;

@@ -11,9 +11,13 @@ namespace fuzz_support {
 namespace {
 
 // The operations that load a scene.
-const std::set<std::string> kSceneLoads = {
-    "SaveManager.LoadScene", "ChooseItem.GoToStage", "FindItem.GoToRoom",
-    "FindItem.GetButton", "SettingCanvas.Exit", "Intro.ReStart", "GameManager.ShowFindItem"};
+const std::set<std::string> kSceneLoads = {"SaveManager.LoadScene",   "ChooseItem.GoToStage",
+                                           "FindItem.GoToRoom",       "FindItem.GetButton",
+                                           "SettingCanvas.Exit",      "Intro.ReStart",
+                                           "GameManager.ShowFindItem"};
+
+// The operation that builds the stage's board anew.
+constexpr const char* kBoardRebuild = "GameManager.GameStart";
 
 }  // namespace
 
@@ -28,21 +32,23 @@ std::vector<std::string> LinesOf(std::string_view input) {
   return lines;
 }
 
-bool StaysInSession(const std::string& line, int& framesLeft) {
+bool StaysInSession(const std::string& line, Allowance& allowance) {
+  int& framesLeft = allowance.frames;
   // The parser keeps its own stack, so any depth is safe to read here.
   nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
   if (!command.is_object()) return true;
   auto cmd = command.find("cmd");
   if (cmd == command.end() || !cmd->is_string()) return true;
   const std::string& name = cmd->get_ref<const std::string&>();
-  if (name == "boot" || name == "screenshot" || name == "replay" || name == "record")
-    return false;
+  if (name == "boot" || name == "screenshot" || name == "replay" || name == "record") return false;
   if (name == "state") return command.contains("only");
   if (name == "call") {
     auto op = command.find("op");
-    if (op != command.end() && op->is_string() &&
-        kSceneLoads.count(op->get_ref<const std::string&>()) > 0)
-      return false;
+    if (op != command.end() && op->is_string()) {
+      const std::string& opName = op->get_ref<const std::string&>();
+      if (kSceneLoads.count(opName) > 0) return false;
+      if (opName == kBoardRebuild) return allowance.boardRebuilds-- > 0;
+    }
   }
   if (name == "frames") {
     auto n = command.find("n");

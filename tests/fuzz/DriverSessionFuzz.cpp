@@ -1,7 +1,8 @@
 // The driver's commands on one booted session, reused across inputs so that thousands run a
 // second: each input is a run of command lines, each answered with one line of JSON. Built
 // twice, booted at home and booted in the first stage (QUILLAVO_FUZZ_BOOT_IN_STAGE). A line that
-// would load a scene is passed over (a load costs as much as hundreds of inputs); the session boots afresh
+// would load a scene is passed over (a load costs as much as hundreds of inputs), and so is every
+// board rebuild of a session after its first; the session boots afresh
 // when a scene changed all the same, when the game has asked to end, and every few hundred
 // inputs, so what one input left behind reaches only the next few.
 #include <cstddef>
@@ -39,6 +40,8 @@ class FuzzedSession {
     return *driver_;
   }
   void Ended() { ended_ = true; }
+  // Board rebuilds the session has left.
+  int& BoardRebuildsLeft() { return boardRebuildsLeft_; }
 
  private:
   void Reboot() {
@@ -51,6 +54,7 @@ class FuzzedSession {
     FUZZ_CHECK(answer.find("\"ok\":true") != std::string::npos);
     inputs_ = 0;
     ended_ = false;
+    boardRebuildsLeft_ = fuzz_support::Allowance{}.boardRebuilds;
     scene_ = engine::Engine::Get().activeScene().name();
     auto booted = nlohmann::json::parse(answer);
     saveFolder = std::filesystem::path(booted["savePath"].get<std::string>()).parent_path();
@@ -59,6 +63,7 @@ class FuzzedSession {
   std::unique_ptr<quillavo::SimDriver> driver_;
   int inputs_ = 0;
   bool ended_ = false;
+  int boardRebuildsLeft_ = 0;
   std::string scene_;
 };
 
@@ -79,10 +84,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quillavo::SimDriver& driver = session->Get();
-  int framesLeft = fuzz_support::kFramesPerInput;
+  fuzz_support::Allowance allowance;
+  allowance.boardRebuilds = session->BoardRebuildsLeft();
   for (const std::string& line :
        fuzz_support::LinesOf({reinterpret_cast<const char*>(data), size})) {
-    if (!fuzz_support::StaysInSession(line, framesLeft)) continue;
+    const bool stays = fuzz_support::StaysInSession(line, allowance);
+    session->BoardRebuildsLeft() = allowance.boardRebuilds;
+    if (!stays) continue;
     bool quit = false;
     const std::string answer = driver.HandleLine(line, quit);
     FUZZ_CHECK(fuzz_support::IsOneAnswerLine(answer));
