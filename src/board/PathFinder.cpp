@@ -381,7 +381,6 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
     }
     const int py = cell >> rowShift;
     const int px = cell & (pw - 1);
-    const int walkNode = (px - 1) + (py - 1) * w;  // the cell on the walking map
     const std::uint32_t reached = here + 1 + static_cast<std::uint32_t>(gNode);
 #pragma GCC unroll 9
     for (std::size_t q = 0; q < kSteps.size(); ++q) {
@@ -395,7 +394,9 @@ bool PathFinder::Search(const TileGrid& grid, Walker walker, const Tile& start,
       if (through >= word) continue;
       if (word > freeMark) {  // not looked at yet in this search
         if constexpr (kWalkMap) {
-          const int m = walkNode + step.i + step.j * w;
+          // The cell on the walking map, worked out only here: the fewer values the loop keeps,
+          // the more of them stay in registers.
+          const int m = (px + step.i - 1) + (py + step.j - 1) * w;
           assert(((walk[m] & walkBit) != 0) == Enterable(grid.cells[m], walker) &&
                  "a cell changed without refreshing the board's walking map");
           if ((walk[m] & walkBit) == 0) {
