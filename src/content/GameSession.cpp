@@ -246,7 +246,12 @@ std::int32_t* RunCounter(const std::string& field) {
 bool GameSession::SetField(const std::string& field, const nlohmann::ordered_json& value,
                            std::string& error) {
   if (std::int32_t* counter = RunCounter(field)) {
-    const auto number = engine::WholeNumberIn<std::int32_t>(value);
+    // Within what the game holds, as the record reader keeps them: the run adds to these, and
+    // near the top of an int an addition would overflow. The hero never has fewer than one
+    // heart at most.
+    const std::int32_t lowest = field == "Player.maxhp" ? 1 : 0;
+    const auto number =
+        engine::WholeNumberIn<std::int32_t>(value, lowest, SaveManager::kMaxCounter);
     if (!number) {
       error = "the value does not suit " + field;
       return false;

@@ -338,6 +338,13 @@ TEST(SimDriver, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
             "index must be a whole number from 0 to 1000000"},
            {R"({"cmd":"set","field":"Player.hp","value":4294967297})",
             "the value does not suit Player.hp"},
+           // Counters the run adds to stay below where an addition could overflow.
+           {R"({"cmd":"set","field":"Player.fish","value":2147483647})",
+            "the value does not suit Player.fish"},
+           {R"({"cmd":"set","field":"GameManager.bombValue","value":-1})",
+            "the value does not suit GameManager.bombValue"},
+           {R"({"cmd":"set","field":"Player.maxhp","value":0})",
+            "the value does not suit Player.maxhp"},
        }) {
     json answer = sim.SendLine(c.line);
     EXPECT_EQ(answer["ok"], false) << c.line;
@@ -350,6 +357,8 @@ TEST(SimDriver, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
   const int hp = state["hero"]["hp"];
   ASSERT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.hp"}, {"value", hp + 1}})["ok"], true);
   EXPECT_EQ(sim.Send({{"cmd", "state"}, {"only", {"hero"}}})["hero"]["hp"], hp + 1);
+  // The highest count the game holds is taken.
+  EXPECT_EQ(sim.Send({{"cmd", "set"}, {"field", "Player.fish"}, {"value", 999999999}})["ok"], true);
 }
 
 TEST(SimDriver, LoadingAnUnknownSceneIsAnErrorAndAKnownOneLoads) {
