@@ -2,10 +2,11 @@
 // beside a plain breadth-first flood fill of the same walkable cells and beside the plain list
 // search, on a generated dungeon and on a fully opened field, with a walkable target that no
 // route reaches (every reachable cell is searched) and with a far reachable one; the road
-// walks; and generating a whole level on the pooled grid. Prints the search / flood fill and
-// the list / search ratios.
+// walks; and generating a whole level on the pooled grid. Prints the search / flood fill ratios
+// (of the two benchmarks, and of the two taken in turns) and the list / search ratios.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -237,6 +238,36 @@ void BM_PathList(benchmark::State& state) {
   }
 }
 
+// The search and the flood fill taken in turns, one of each an iteration, each timed on its
+// own: both meet the same machine at the same moments, so their ratio ("over_fill", the summed
+// search times over the summed fill times) holds steadier on a shared machine than the ratio of
+// two benchmarks run one after the other.
+void BM_SearchBesideFloodFill(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const Scenario scenario = static_cast<Scenario>(state.range(0));
+  const Search s = Prepare(scenario);
+  if (!Check(s, scenario, state)) return;
+  MapManager& map = *TheBoard().map;
+  const quillavo::TileGrid grid = map.Grid();
+  PathFinder finder;
+  FloodFill fill;
+  std::vector<engine::Ref<Tile>> path;
+  Clock::duration searching{}, filling{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(
+        finder.FindPath(map.Grid(), s.start, s.target, PathFinder::HeroRules(), path));
+    const Clock::time_point searched = Clock::now();
+    benchmark::DoNotOptimize(fill.Fill(grid, s.start->x, s.start->y));
+    const Clock::time_point filled = Clock::now();
+    searching += searched - start;
+    filling += filled - searched;
+    state.SetIterationTime(std::chrono::duration<double>(filled - start).count());
+  }
+  state.counters["over_fill"] =
+      filling.count() > 0 ? static_cast<double>(searching.count()) / filling.count() : 0.0;
+}
+
 void Scenarios(benchmark::internal::Benchmark* b) {
   b->ArgName("scenario");
   for (int s = 0; s < 4; ++s) b->Arg(s);
@@ -245,6 +276,7 @@ void Scenarios(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_FloodFill)->Apply(Scenarios);
 BENCHMARK(BM_PathHeap)->Apply(Scenarios);
 BENCHMARK(BM_PathList)->Apply(Scenarios);
+BENCHMARK(BM_SearchBesideFloodFill)->Apply(Scenarios)->UseManualTime();
 
 void BM_RoadWalks(benchmark::State& state) {
   std::vector<std::uint8_t> room(kSide * kSide);
@@ -279,13 +311,17 @@ BENCHMARK(BM_NewMapLargest)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perIteration;
+  std::map<std::string, double> overFill;  // the search / fill ratio of the runs in turns
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.iterations <= 0) continue;
-      if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-        perIteration[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        perIteration[run.run_name.str()] = run.GetAdjustedCPUTime();
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!single && !median) continue;
+      const std::string name = single ? run.benchmark_name() : run.run_name.str();
+      perIteration[name] = run.GetAdjustedCPUTime();
+      if (auto ratio = run.counters.find("over_fill"); ratio != run.counters.end())
+        overFill[name] = ratio->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -312,6 +348,10 @@ int main(int argc, char** argv) {
     if (heap != end && list != end)
       std::printf("path search, %s: list / search = %.1fx\n", names[s],
                   list->second / heap->second);
+    auto turns = reporter.overFill.find("BM_SearchBesideFloodFill" + arg + "/manual_time");
+    if (turns != reporter.overFill.end())
+      std::printf("path search, %s: search / flood fill, taken in turns = %.2fx\n", names[s],
+                  turns->second);
   }
   benchmark::Shutdown();
   return 0;
