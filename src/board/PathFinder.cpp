@@ -44,7 +44,8 @@ int StrideFor(int framedWidth) {
   return std::max(kGameStride, static_cast<int>(std::bit_ceil(static_cast<unsigned>(framedWidth))));
 }
 
-// The octile distance over dx columns and dy rows: 14 a diagonal step, 10 a straight one.
+// The octile distance over dx columns and dy rows: 14 per diagonal step and 10 per straight one,
+// so 14 min + 10 (max - min).
 __attribute__((always_inline)) inline int Octile(std::uint32_t dx, std::uint32_t dy) {
   return static_cast<int>(10 * std::max(dx, dy) + 4 * std::min(dx, dy));
 }
@@ -52,10 +53,8 @@ __attribute__((always_inline)) inline int Octile(std::uint32_t dx, std::uint32_t
 }  // namespace
 
 int PathFinder::GetDistance(int ax, int ay, int bx, int by) {
-  const int dx = std::abs(ax - bx);
-  const int dy = std::abs(ay - by);
-  // 14 per diagonal step and 10 per straight one: 14 min + 10 (max - min).
-  return 10 * std::max(dx, dy) + 4 * std::min(dx, dy);
+  return Octile(static_cast<std::uint32_t>(std::abs(ax - bx)),
+                static_cast<std::uint32_t>(std::abs(ay - by)));
 }
 
 int PathFinder::GetDistance(const Tile& a, const Tile& b) {

@@ -94,11 +94,10 @@ class PathFinder {
   // One word per cell of the board with a one-cell frame, laid out for a framed board of
   // framedWidth_ x framedHeight_ (rows stride_ words apart). Each search owns the span
   // [base_, base_ + span_), below the spans of the searches before it (since the words were
-  // last reset): a word above it is
-  // stale (the cell not looked at yet in this search). In the span, `ClosedMark()` marks a cell
-  // taken from the open list or not walkable, ClosedMark() + 1 + g an open cell whose cost so
-  // far is g, and `FreeMark()` a walkable cell not reached yet. The frame's words are 0: below
-  // every span, never stale, never entered.
+  // last reset): a word above it is stale (the cell not looked at yet in this search). In the
+  // span, `ClosedMark()` marks a cell taken from the open list or not walkable,
+  // ClosedMark() + 1 + g an open cell whose cost so far is g, and `FreeMark()` a walkable cell
+  // not reached yet. The frame's words are 0: below every span, never stale, never entered.
   std::uint32_t ClosedMark() const { return base_; }
   std::uint32_t FreeMark() const { return base_ + span_ - 1; }
   bool IsStale(std::uint32_t word) const { return word >= base_ + span_; }
